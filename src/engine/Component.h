@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+// A behaviour attached to an object. The runtime calls Awake once when the object is first active
+// in the hierarchy, OnEnable/OnDisable when the component becomes live (enabled on an active
+// object) or stops being live, Start before its first Update, Update and LateUpdate once a frame
+// while live, and OnDestroy when it is removed.
+class Component : public Lifetime {
+  public:
+    Component() = default;
+    ~Component() override = default;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const { return object_->transform(); }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return live_; }
+
+    // Runs the routine's first segment now. Refused (logged, empty handle) while the object is
+    // not active in the hierarchy.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const {
+        return object_->GetComponent<T>();
+    }
+
+  protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnMessage(std::string_view /*name*/) {}
+
+  private:
+    friend class Runtime;
+    friend class Object;
+    friend class Scheduler;
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable called, OnDisable not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroying_ = false;
+    bool destroyed_ = false;  // OnDestroy called
+    int routineCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include "engine/Routine.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace engine {
+namespace {
+
+Scheduler* CurrentScheduler() {
+    Runtime* r = Runtime::Current();
+    return r == nullptr ? nullptr : &r->scheduler();
+}
+
+std::string OwnerName(const RoutineTask& t) {
+    return t.owner == nullptr ? std::string("?") : t.owner->object().name();
+}
+
+}  // namespace
+
+Wait NextFrame() {
+    return Wait{WaitKind::NextFrame, 0.0, {}};
+}
+Wait WaitSeconds(double seconds) {
+    return Wait{WaitKind::Seconds, seconds, {}};
+}
+Wait WaitRealSeconds(double seconds) {
+    return Wait{WaitKind::RealSeconds, seconds, {}};
+}
+Wait WaitUntil(std::function<bool()> predicate) {
+    return Wait{WaitKind::Until, 0.0, std::move(predicate)};
+}
+Wait WaitWhile(std::function<bool()> predicate) {
+    if (!predicate) return WaitUntil({});
+    return WaitUntil([p = std::move(predicate)] { return !p(); });
+}
+
+void Wait::await_suspend(Routine::Handle h) const {
+    RoutineTask* task = h.promise().task;
+    Scheduler* s = CurrentScheduler();
+    if (task != nullptr && s != nullptr) s->SetWait(*task, *this);
+}
+
+void ChildAwait::await_suspend(Routine::Handle h) {
+    RoutineTask* task = h.promise().task;
+    Scheduler* s = CurrentScheduler();
+    if (task != nullptr && s != nullptr) s->PushChild(*task, child.Release());
+}
+
+bool RoutineHandle::IsRunning() const {
+    auto t = task_.lock();
+    return t && !t->finished && !t->killed;
+}
+
+Scheduler::~Scheduler() {
+    for (auto& t : tasks_) {
+        for (auto it = t->stack.rbegin(); it != t->stack.rend(); ++it)
+            it->destroy();
+        t->stack.clear();
+        t->finished = true;
+    }
+}
+
+void Scheduler::SetWait(RoutineTask& task, const Wait& wait) {
+    Runtime* r = Runtime::Current();
+    task.wait = wait;
+    task.waitFrame = r == nullptr ? 0 : r->time().frame();
+    if (r != nullptr && wait.kind == WaitKind::Seconds) {
+        task.resumeTicks = r->time().scaledTicks() + TimeState::ToTicks(wait.seconds);
+    } else if (r != nullptr && wait.kind == WaitKind::RealSeconds) {
+        task.resumeTicks = r->time().unscaledTicks() + TimeState::ToTicks(wait.seconds);
+    }
+}
+
+void Scheduler::PushChild(RoutineTask& task, Routine::Handle child) {
+    child.promise().task = &task;
+    task.stack.push_back(child);
+    task.wait = Wait{WaitKind::Child, 0.0, {}};
+}
+
+RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
+    auto task = std::make_shared<RoutineTask>();
+    task->owner = &owner;
+    Routine::Handle h = routine.Release();
+    h.promise().task = task.get();
+    task->stack.push_back(h);
+    ++owner.routineCount_;
+    tasks_.push_back(task);
+    Advance(*task);
+    if (task->finished) return {};
+    return RoutineHandle(task);
+}
+
+void Scheduler::Advance(RoutineTask& task) {
+    task.running = true;
+    while (!task.killed && !task.stack.empty()) {
+        Routine::Handle h = task.stack.back();
+        task.wait = Wait{WaitKind::None, 0.0, {}};
+        h.resume();
+        if (h.promise().error) {
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& e) {
+                Log::Error("Routine on '" + OwnerName(task) + "' failed: " + e.what());
+            } catch (...) {
+                Log::Error("Routine on '" + OwnerName(task) + "' failed");
+            }
+            task.killed = true;
+            break;
+        }
+        if (h.done()) {
+            task.stack.pop_back();
+            h.destroy();
+            continue;  // the awaiting routine goes on at once
+        }
+        if (task.wait.kind == WaitKind::Child) continue;  // run the awaited routine's first segment
+        break;
+    }
+    task.running = false;
+    if (task.killed || task.stack.empty()) Finish(task);
+}
+
+void Scheduler::Finish(RoutineTask& task) {
+    if (task.finished) return;
+    for (auto it = task.stack.rbegin(); it != task.stack.rend(); ++it)
+        it->destroy();
+    task.stack.clear();
+    task.finished = true;
+    if (task.owner != nullptr) --task.owner->routineCount_;
+}
+
+void Scheduler::Kill(RoutineTask& task) {
+    if (task.finished) return;
+    task.killed = true;
+    // A routine that is running now ends at its next wait; its frames cannot be destroyed under it.
+    if (!task.running) Finish(task);
+}
+
+void Scheduler::Stop(const RoutineHandle& handle) {
+    if (auto t = handle.task_.lock()) Kill(*t);
+}
+
+void Scheduler::StopAll(const Component& owner) {
+    if (owner.routineCount_ == 0) return;
+    for (auto& t : tasks_) {
+        if (t->owner == &owner && !t->finished) Kill(*t);
+    }
+}
+
+bool Scheduler::IsDue(RoutineTask& task) {
+    Runtime* r = Runtime::Current();
+    if (r == nullptr) return false;
+    const TimeState& time = r->time();
+    if (time.frame() <= task.waitFrame) return false;
+    switch (task.wait.kind) {
+        case WaitKind::None:
+        case WaitKind::Child:
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Seconds:
+            return time.scaledTicks() >= task.resumeTicks;
+        case WaitKind::RealSeconds:
+            return time.unscaledTicks() >= task.resumeTicks;
+        case WaitKind::Until:
+            if (!task.wait.until) return true;
+            try {
+                return task.wait.until();
+            } catch (const std::exception& e) {
+                Log::Error("Routine wait on '" + OwnerName(task) + "' failed: " + e.what());
+                Kill(task);
+                return false;
+            }
+    }
+    return true;
+}
+
+void Scheduler::ResumeDue() {
+    const std::size_t count = tasks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Hold the task: a routine may start others and grow the list while it runs.
+        std::shared_ptr<RoutineTask> t = tasks_[i];
+        if (t->finished || t->killed || t->running) continue;
+        if (IsDue(*t) && !t->finished) Advance(*t);
+    }
+    Compact();
+}
+
+void Scheduler::Compact() {
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return t->finished; }),
+                 tasks_.end());
+}
+
+std::size_t Scheduler::Count() const {
+    return static_cast<std::size_t>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->finished; }));
+}
+
+}  // namespace engine

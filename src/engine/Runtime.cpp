@@ -1,0 +1,499 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+
+namespace engine {
+namespace {
+
+Runtime* g_current = nullptr;
+
+// Calls one of a component's callbacks; an exception is logged and goes no further.
+template <class Fn>
+void Guarded(Component& c, const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " of a component on '" + c.object().name() + "' failed: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " of a component on '" + c.object().name() + "' failed");
+    }
+}
+
+constexpr int kMaxDestroyRounds = 16;
+
+}  // namespace
+
+Runtime::Runtime() : previous_(g_current) {
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    DestroyEverything();
+    if (g_current == this) g_current = previous_;
+}
+
+Runtime* Runtime::Current() {
+    return g_current;
+}
+
+Runtime::BuildScope::~BuildScope() {
+    if (--runtime_.buildDepth_ > 0) return;
+    // Awake and OnEnable in creation order, once the whole tree stands.
+    auto queue = std::move(runtime_.refreshQueue_);
+    runtime_.refreshQueue_.clear();
+    for (Ref<Component>& ref : queue) {
+        if (Component* c = ref.get()) runtime_.Refresh(*c);
+    }
+}
+
+void Runtime::Step(double unscaledDeltaSeconds) {
+    time_.Advance(unscaledDeltaSeconds);
+    for (FrameSystem* s : std::vector<FrameSystem*>(systems_))
+        s->OnPoll();
+    Input::BeginFrame();
+    for (FrameSystem* s : std::vector<FrameSystem*>(systems_))
+        s->OnInput();
+    MainThread::RunDue(time_.unscaledTime());
+    RunStarts();
+    RunUpdates(false);
+    scheduler_.ResumeDue();
+    RunUpdates(true);
+    for (FrameSystem* s : std::vector<FrameSystem*>(systems_))
+        s->OnDraw();
+    EndOfFrame();
+}
+
+Object& Runtime::CreateObject(std::string name, Object* parent) {
+    objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+    Object& o = *objects_.back();
+    o.sceneIndex_ = activeScene_;
+    roots_.push_back(&o);
+    if (parent != nullptr) o.transform_.SetParent(&parent->transform_, false);
+    return o;
+}
+
+Object* Runtime::Instantiate(const Template& t, Object* parent) {
+    if (!t) {
+        Log::Error("Instantiate of an empty template '" + t.name + "'");
+        return nullptr;
+    }
+    BuildScope scope(*this);
+    Object& root = CreateObject(t.name, parent);
+    try {
+        t.build(root);
+    } catch (const std::exception& e) {
+        Log::Error("Template '" + t.name + "' failed to build: " + e.what());
+    }
+    return &root;
+}
+
+void Runtime::AttachComponent(Object& object, std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = &object;
+    object.components_.push_back(std::move(component));
+    components_.push_back(&c);
+    if (object.destroying_) {
+        c.destroying_ = true;
+        return;
+    }
+    if (buildDepth_ > 0) {
+        refreshQueue_.emplace_back(&c);
+    } else {
+        Refresh(c);
+    }
+}
+
+void Runtime::Refresh(Component& c) {
+    // Callbacks may change the state again, so settle it in a few passes.
+    for (int pass = 0; pass < 4; ++pass) {
+        if (c.destroyed_) return;
+        const Object& o = *c.object_;
+        const bool active = o.activeInHierarchy_ && !o.destroying_ && !c.destroying_;
+        if (!active) scheduler_.StopAll(c);
+        if (active && !c.awoken_) {
+            c.awoken_ = true;
+            Guarded(c, "Awake", [&] { c.Awake(); });
+            continue;
+        }
+        const bool want = active && c.enabled_;
+        if (want && !c.live_) {
+            c.live_ = true;
+            if (!c.started_ && !c.startQueued_) {
+                c.startQueued_ = true;
+                startQueue_.push_back(&c);
+            }
+            Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+            continue;
+        }
+        if (!want && c.live_) {
+            c.live_ = false;
+            Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+            continue;
+        }
+        return;
+    }
+}
+
+void Runtime::SetActive(Object& object, bool active) {
+    if (object.destroying_ || object.activeSelf_ == active) return;
+    object.activeSelf_ = active;
+    PropagateActive(object);
+}
+
+void Runtime::PropagateActive(Object& root) {
+    std::vector<Ref<Object>> changed;
+    auto visit = [&](auto&& self, Object& o) -> void {
+        const Transform* p = o.transform_.parent();
+        const bool now = o.activeSelf_ && (p == nullptr || p->object().activeInHierarchy_);
+        if (now == o.activeInHierarchy_) return;  // nothing below changes either
+        o.activeInHierarchy_ = now;
+        changed.emplace_back(&o);
+        for (Transform* child : o.transform_.children())
+            self(self, child->object());
+    };
+    visit(visit, root);
+    for (Ref<Object>& ref : changed) {
+        Object* o = ref.get();
+        if (o == nullptr) continue;
+        std::vector<Ref<Component>> comps;
+        comps.reserve(o->components_.size());
+        for (const auto& c : o->components_)
+            comps.emplace_back(c.get());
+        for (Ref<Component>& cref : comps) {
+            Component* c = cref.get();
+            if (c == nullptr) continue;
+            if (buildDepth_ > 0) {
+                refreshQueue_.push_back(cref);
+            } else {
+                Refresh(*c);
+            }
+        }
+    }
+}
+
+void Runtime::Reparent(Object& object, Transform* newParent) {
+    Transform& t = object.transform_;
+    if (t.parent_ == nullptr) {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    } else {
+        t.DetachFromParent();
+    }
+    if (newParent == nullptr) {
+        roots_.push_back(&object);
+        object.sceneIndex_ = activeScene_;
+        object.persistent_ = false;
+    } else {
+        t.parent_ = newParent;
+        newParent->children_.push_back(&t);
+        if (newParent->object().destroying_) Destroy(&object);  // goes with its new parent
+    }
+    PropagateActive(object);
+}
+
+void Runtime::Destroy(Object* object) {
+    if (object == nullptr || object->destroying_) return;
+    MarkDestroying(*object);
+    destroyQueue_.push_back(object);
+}
+
+void Runtime::MarkDestroying(Object& object) {
+    object.destroying_ = true;
+    for (const auto& c : object.components_) {
+        c->destroying_ = true;
+        scheduler_.StopAll(*c);
+    }
+    for (Transform* child : object.transform_.children()) {
+        if (!child->object().destroying_) MarkDestroying(child->object());
+    }
+}
+
+void Runtime::Destroy(Component* component) {
+    if (component == nullptr || component->destroying_) return;
+    component->destroying_ = true;
+    scheduler_.StopAll(*component);
+    destroyComponentQueue_.push_back(component);
+}
+
+void Runtime::DontDestroyOnLoad(Object& object) {
+    if (object.transform_.parent() != nullptr) {
+        Log::Warning("DontDestroyOnLoad only keeps root objects; '" + object.name() + "' is a child");
+        return;
+    }
+    object.persistent_ = true;
+    object.sceneIndex_ = -1;
+}
+
+Object* Runtime::FindObject(std::string_view name) const {
+    for (Object* root : roots_) {
+        Object* found = nullptr;
+        root->VisitTree(false, [&](const Object& o) {
+            if (o.name() == name) found = const_cast<Object*>(&o);
+            return found == nullptr;
+        });
+        if (found != nullptr) return found;
+    }
+    return nullptr;
+}
+
+void Runtime::RunStarts() {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (Component* c : queue) {
+        c->startQueued_ = false;
+        if (c->destroying_ || c->destroyed_ || c->started_) continue;
+        if (!c->live_) continue;  // queued again when it becomes live
+        c->started_ = true;
+        Guarded(*c, "Start", [&] { c->Start(); });
+    }
+}
+
+void Runtime::RunUpdates(bool late) {
+    // Components created during the pass wait for their Start on the next frame.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c->live_ || !c->started_ || c->destroying_) continue;
+        if (late) {
+            Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        } else {
+            Guarded(*c, "Update", [&] { c->Update(); });
+        }
+    }
+}
+
+void Runtime::FinalizeComponent(Component& c) {
+    if (c.destroyed_) return;
+    c.destroying_ = true;
+    scheduler_.StopAll(c);
+    if (c.live_) {
+        c.live_ = false;
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    scheduler_.StopAll(c);  // in case OnDisable or OnDestroy started one
+    c.destroyed_ = true;
+    c.MarkDead();
+    componentsDirty_ = true;
+}
+
+void Runtime::FinalizeTree(Object& object) {
+    if (object.finalized_) return;
+    for (Transform* child : std::vector<Transform*>(object.transform_.children()))
+        FinalizeTree(child->object());
+    for (std::size_t i = 0; i < object.components_.size(); ++i)
+        FinalizeComponent(*object.components_[i]);
+    object.finalized_ = true;
+    object.MarkDead();
+}
+
+void Runtime::RemoveFinalized() {
+    for (const auto& owned : objects_) {
+        Object* o = owned.get();
+        if (!o->finalized_) continue;
+        // A child made under a dying object during OnDestroy goes on as a root until its own turn.
+        for (Transform* child : std::vector<Transform*>(o->transform_.children())) {
+            if (child->object().finalized_) continue;
+            child->parent_ = nullptr;
+            roots_.push_back(&child->object());
+        }
+        Transform* p = o->transform_.parent();
+        if (p == nullptr) {
+            roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+        } else if (!p->object().finalized_) {
+            o->transform_.DetachFromParent();
+        }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<Object>& o) { return o->finalized_; }),
+                   objects_.end());
+}
+
+void Runtime::DestroyPending() {
+    for (int round = 0; round < kMaxDestroyRounds; ++round) {
+        if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        auto comps = std::move(destroyComponentQueue_);
+        destroyComponentQueue_.clear();
+
+        std::vector<Component*> freeComponents;
+        for (Component* c : comps) {
+            if (c->object_->destroying_) continue;  // goes with its object
+            FinalizeComponent(*c);
+            freeComponents.push_back(c);
+        }
+        for (Object* o : objects)
+            FinalizeTree(*o);
+
+        // Unlink everything that goes before anything is freed.
+        if (componentsDirty_) {
+            components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                             [](const Component* c) { return c->destroyed_; }),
+                              components_.end());
+            startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                             [](const Component* c) { return c->destroyed_; }),
+                              startQueue_.end());
+            componentsDirty_ = false;
+        }
+        scheduler_.Compact();
+        for (Component* c : freeComponents) {
+            auto& list = c->object_->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        RemoveFinalized();
+    }
+    if (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        Log::Error("Destruction did not settle: OnDestroy keeps destroying; the rest goes next frame");
+    }
+}
+
+void Runtime::EndOfFrame() {
+    DestroyPending();
+    for (auto& load : sceneLoads_) {
+        if (load->isDone) continue;
+        if (load->framesLeft > 0) --load->framesLeft;
+        load->progress = load->framesLeft > 0 ? 0.5f : 0.9f;
+        if (load->framesLeft == 0 && load->allowSceneActivation && pendingScene_ < 0) {
+            pendingScene_ = load->index;
+            load->progress = 1.0f;
+            load->isDone = true;
+        }
+    }
+    sceneLoads_.erase(
+        std::remove_if(sceneLoads_.begin(), sceneLoads_.end(), [](const auto& l) { return l->isDone; }),
+        sceneLoads_.end());
+    if (pendingScene_ >= 0) {
+        const int index = pendingScene_;
+        pendingScene_ = -1;
+        PerformSceneLoad(index);
+    }
+}
+
+void Runtime::RegisterScene(int index, std::string name, std::function<void(Runtime&)> build) {
+    for (SceneEntry& s : scenes_) {
+        if (s.index == index) {
+            s.name = std::move(name);
+            s.build = std::move(build);
+            return;
+        }
+    }
+    scenes_.push_back(SceneEntry{index, std::move(name), std::move(build)});
+}
+
+std::string Runtime::sceneName(int index) const {
+    for (const SceneEntry& s : scenes_) {
+        if (s.index == index) return s.name;
+    }
+    return {};
+}
+
+bool Runtime::HasScene(int index) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneEntry& s) { return s.index == index; });
+}
+
+void Runtime::LoadScene(int index) {
+    if (!HasScene(index)) {
+        Log::Error("LoadScene: no scene " + std::to_string(index));
+        return;
+    }
+    pendingScene_ = index;
+}
+
+std::shared_ptr<SceneLoad> Runtime::LoadSceneAsync(int index, int frames) {
+    auto load = std::make_shared<SceneLoad>();
+    load->index = index;
+    if (!HasScene(index)) {
+        Log::Error("LoadSceneAsync: no scene " + std::to_string(index));
+        return load;  // never done
+    }
+    load->framesLeft = frames < 1 ? 1 : frames;
+    sceneLoads_.push_back(load);
+    return load;
+}
+
+void Runtime::PerformSceneLoad(int index) {
+    for (Object* root : std::vector<Object*>(roots_)) {
+        if (!root->persistent_) Destroy(root);
+    }
+    DestroyPending();
+    activeScene_ = index;
+    for (const SceneEntry& s : scenes_) {
+        if (s.index != index) continue;
+        Log::Info("Scene loaded: " + s.name);
+        BuildScope scope(*this);
+        try {
+            s.build(*this);
+        } catch (const std::exception& e) {
+            Log::Error("Scene '" + s.name + "' failed to build: " + e.what());
+        }
+        return;
+    }
+}
+
+void Runtime::DestroyEverything() {
+    for (Object* root : std::vector<Object*>(roots_))
+        Destroy(root);
+    DestroyPending();
+    objects_.clear();
+    roots_.clear();
+    components_.clear();
+}
+
+void Runtime::AddSystem(FrameSystem* system) {
+    if (system != nullptr && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) {
+        systems_.push_back(system);
+    }
+}
+
+void Runtime::RemoveSystem(FrameSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+Object* CreateObject(std::string name, Object* parent) {
+    Runtime* r = Runtime::Current();
+    if (r == nullptr) {
+        Log::Error("CreateObject without a runtime");
+        return nullptr;
+    }
+    return &r->CreateObject(std::move(name), parent);
+}
+
+Object* Instantiate(const Template& t, Object* parent) {
+    Runtime* r = Runtime::Current();
+    if (r == nullptr) {
+        Log::Error("Instantiate without a runtime");
+        return nullptr;
+    }
+    return r->Instantiate(t, parent);
+}
+
+void Destroy(Object* object) {
+    if (object != nullptr) object->runtime().Destroy(object);
+}
+
+void Destroy(Component* component) {
+    if (component != nullptr) component->object().runtime().Destroy(component);
+}
+
+void DontDestroyOnLoad(Object& object) {
+    object.runtime().DontDestroyOnLoad(object);
+}
+
+void LoadScene(int index) {
+    if (Runtime* r = Runtime::Current()) r->LoadScene(index);
+}
+
+std::shared_ptr<SceneLoad> LoadSceneAsync(int index) {
+    Runtime* r = Runtime::Current();
+    if (r == nullptr) return std::make_shared<SceneLoad>();
+    return r->LoadSceneAsync(index);
+}
+
+}  // namespace engine
