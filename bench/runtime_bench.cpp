@@ -10,15 +10,15 @@
 namespace {
 
 class Spinner : public engine::Component {
-  public:
+public:
     float angle = 0.0f;
 
-  protected:
+protected:
     void Update() override { angle += engine::Time::deltaTime() * 90.0f; }
 };
 
 class Waiter : public engine::Component {
-  public:
+public:
     int wakes = 0;
     engine::Routine Loop(double seconds) {
         for (;;) {

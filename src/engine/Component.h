@@ -13,7 +13,7 @@ namespace engine {
 // object) or stops being live, Start before its first Update, Update and LateUpdate once a frame
 // while live, and OnDestroy when it is removed.
 class Component : public Lifetime {
-  public:
+public:
     Component() = default;
     ~Component() override = default;
 
@@ -35,7 +35,7 @@ class Component : public Lifetime {
         return object_->GetComponent<T>();
     }
 
-  protected:
+protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -45,7 +45,7 @@ class Component : public Lifetime {
     virtual void OnDestroy() {}
     virtual void OnMessage(std::string_view /*name*/) {}
 
-  private:
+private:
     friend class Runtime;
     friend class Object;
     friend class Scheduler;

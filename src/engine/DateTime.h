@@ -10,7 +10,7 @@ namespace engine {
 
 // A span of time, to the second.
 class TimeSpan {
-  public:
+public:
     constexpr TimeSpan() = default;
     static constexpr TimeSpan FromSeconds(std::int64_t s) { return TimeSpan(s); }
     static TimeSpan FromMinutes(double m);
@@ -31,7 +31,7 @@ class TimeSpan {
     TimeSpan operator+(TimeSpan o) const { return TimeSpan(seconds_ + o.seconds_); }
     TimeSpan operator-(TimeSpan o) const { return TimeSpan(seconds_ - o.seconds_); }
 
-  private:
+private:
     constexpr explicit TimeSpan(std::int64_t s) : seconds_(s) {}
     std::int64_t seconds_ = 0;
 };
@@ -39,7 +39,7 @@ class TimeSpan {
 // A calendar date and time of day to the second, year 1 to 9999 (proleptic Gregorian), with no
 // time zone of its own: the wall clock says whether a value is local or UTC.
 class DateTime {
-  public:
+public:
     constexpr DateTime() = default;  // the smallest date-time, 0001-01-01 00:00:00
 
     static DateTime MinValue() { return DateTime(); }
@@ -77,7 +77,7 @@ class DateTime {
 
     std::int64_t SecondsSinceMin() const { return seconds_; }
 
-  private:
+private:
     constexpr explicit DateTime(std::int64_t s) : seconds_(s) {}
     std::int64_t seconds_ = 0;  // seconds since 0001-01-01 00:00:00
 };

@@ -19,7 +19,7 @@ struct PointerEvent {
 // the runtime applies them at the start of a frame, so everything read during a frame is stable.
 // The mouse stands for the single touch, Escape for the back key.
 class Input {
-  public:
+public:
     static void FeedKeyDown(Key key);
     static void FeedKeyUp(Key key);
     static void FeedPointerDown(Vec2 screenPosition);

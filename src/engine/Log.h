@@ -17,7 +17,7 @@ struct LogLine {
 // The debug log. Every line is kept in a ring of recent lines (tests read it) and printed to
 // stderr when its level reaches the print threshold.
 class Log {
-  public:
+public:
     static void Write(LogLevel level, std::string_view text);
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }

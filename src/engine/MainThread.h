@@ -9,7 +9,7 @@ namespace engine {
 // later frame and never inside the call that asked. The runtime runs the due callbacks once a frame,
 // right after input; callbacks posted while they run wait for the next frame.
 class MainThread {
-  public:
+public:
     // Safe to call from any thread.
     static void Post(std::function<void()> fn, double delayRealSeconds = 0.0);
     // Runs every callback posted before this call whose delay has passed at `realNow` (seconds of

@@ -17,7 +17,7 @@ class Runtime;
 
 // A thing in a scene: a name, an active flag, a Transform and components.
 class Object : public Lifetime {
-  public:
+public:
     Object(Runtime& runtime, std::string name);
     ~Object() override;
 
@@ -103,7 +103,7 @@ class Object : public Lifetime {
     // OnMessage(name) on the components of this object and every active object below it.
     void BroadcastMessage(std::string_view name);
 
-  private:
+private:
     friend class Runtime;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);

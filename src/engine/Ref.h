@@ -13,7 +13,7 @@ struct LifeToken {
 
 // Base of everything a Ref can point at.
 class Lifetime {
-  public:
+public:
     Lifetime() : token_(std::make_shared<LifeToken>()) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
@@ -21,17 +21,17 @@ class Lifetime {
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
-  protected:
+protected:
     void MarkDead() { token_->alive = false; }
 
-  private:
+private:
     std::shared_ptr<LifeToken> token_;
 };
 
 // A weak handle to an object or component: reads as null once its target is destroyed.
 template <class T>
 class Ref {
-  public:
+public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT
     Ref(T* p) {             // NOLINT: a pointer converts to its handle
@@ -60,7 +60,7 @@ class Ref {
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-  private:
+private:
     T* ptr_ = nullptr;
     std::shared_ptr<const LifeToken> token_;
 };

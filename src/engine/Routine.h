@@ -22,7 +22,7 @@ struct RoutineTask;
 //     auto ready = WaitUntil([box] { return !box; });
 //     co_await ready;
 class Routine {
-  public:
+public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -44,7 +44,7 @@ class Routine {
     explicit operator bool() const { return static_cast<bool>(handle_); }
     Handle Release() { return std::exchange(handle_, nullptr); }
 
-  private:
+private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };
@@ -96,12 +96,12 @@ Wait WaitWhile(std::function<bool()> predicate);
 
 // A weak handle to a started routine. Empty when the routine ended inside its start call.
 class RoutineHandle {
-  public:
+public:
     RoutineHandle() = default;
     bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }
 
-  private:
+private:
     friend class Scheduler;
     explicit RoutineHandle(std::weak_ptr<RoutineTask> t) : task_(std::move(t)) {}
     std::weak_ptr<RoutineTask> task_;
@@ -121,7 +121,7 @@ struct RoutineTask {
 
 // Runs the routines of a runtime, in start order.
 class Scheduler {
-  public:
+public:
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -139,7 +139,7 @@ class Scheduler {
     void SetWait(RoutineTask& task, const Wait& wait);
     void PushChild(RoutineTask& task, Routine::Handle child);
 
-  private:
+private:
     void Advance(RoutineTask& task);
     void Kill(RoutineTask& task);
     void Finish(RoutineTask& task);

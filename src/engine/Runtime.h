@@ -18,7 +18,7 @@ namespace engine {
 // A part of the program that takes part in every frame without being a component: the window's
 // event pump, interface event delivery, drawing.
 class FrameSystem {
-  public:
+public:
     virtual ~FrameSystem() = default;
     virtual void OnPoll() {}   // before the frame's input is applied (feed Input here)
     virtual void OnInput() {}  // after the input is applied (deliver interface events here)
@@ -37,7 +37,7 @@ struct SceneLoad {
 // The scene and component runtime. One runtime is current at a time; the free functions below
 // act on it.
 class Runtime {
-  public:
+public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -91,17 +91,17 @@ class Runtime {
 
     // Holds Awake/OnEnable of everything created until the outermost scope closes.
     class BuildScope {
-      public:
+    public:
         explicit BuildScope(Runtime& r) : runtime_(r) { ++runtime_.buildDepth_; }
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-      private:
+    private:
         Runtime& runtime_;
     };
 
-  private:
+private:
     friend class Object;
     friend class Transform;
     friend class Component;

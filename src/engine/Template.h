@@ -19,7 +19,7 @@ struct Template {
 
 // Templates by name, filled by the scene content.
 class Templates {
-  public:
+public:
     static void Register(Template t);
     static Template Find(std::string_view name);  // empty when unknown
     static void Clear();

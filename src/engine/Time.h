@@ -7,7 +7,7 @@ namespace engine {
 // The runtime's clocks. Time is kept in whole microseconds so that frame counts and waits add up
 // exactly (fifty frames of 0.02 s are exactly one second).
 class TimeState {
-  public:
+public:
     static constexpr double kFixedDeltaTime = 0.02;
 
     void Advance(double unscaledSeconds);
@@ -24,7 +24,7 @@ class TimeState {
 
     static std::int64_t ToTicks(double seconds);
 
-  private:
+private:
     std::int64_t frame_ = 0;
     std::int64_t scaledTicks_ = 0;
     std::int64_t unscaledTicks_ = 0;
@@ -35,7 +35,7 @@ class TimeState {
 
 // The clocks of the current runtime (all zero when there is none).
 class Time {
-  public:
+public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float fixedDeltaTime() { return static_cast<float>(TimeState::kFixedDeltaTime); }

@@ -13,7 +13,7 @@ class Object;
 // Placement of an object: local position, rotation about z in degrees and scale, under an
 // optional parent. Children are ordered; the order is the drawing order of canvas elements.
 class Transform {
-  public:
+public:
     explicit Transform(Object& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -50,7 +50,7 @@ class Transform {
     bool IsChildOf(const Transform& other) const;       // true for itself and its descendants
     Transform* Find(std::string_view childPath) const;  // "a/b" by names, direct children first
 
-  private:
+private:
     friend class Runtime;
     struct Affine {
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty

@@ -28,7 +28,7 @@ void Mark(const std::string& label) {
 }
 
 class Probe : public Component {
-  public:
+public:
     bool flag = false;
 };
 
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 class RoutineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { g_marks.clear(); }
     HeadlessDriver driver;
     Object& obj = driver.runtime().CreateObject("owner");

@@ -19,14 +19,14 @@ std::vector<std::string> g_calls;
 
 // Writes every call it receives as "<tag>.<call>".
 class Recorder : public Component {
-  public:
+public:
     explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
     std::function<void(Recorder&)> onUpdate;
     std::function<void(Recorder&)> onAwake;
     std::function<void(Recorder&)> onDestroy;
     std::vector<std::string> messages;
 
-  protected:
+protected:
     void Awake() override {
         Note("Awake");
         if (onAwake) onAwake(*this);
@@ -45,13 +45,13 @@ class Recorder : public Component {
     }
     void OnMessage(std::string_view name) override { messages.emplace_back(name); }
 
-  private:
+private:
     void Note(const char* call) { g_calls.push_back(tag_ + "." + call); }
     std::string tag_;
 };
 
 class RuntimeTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { g_calls.clear(); }
     std::vector<std::string> Take() { return std::exchange(g_calls, {}); }
     HeadlessDriver driver;
@@ -314,7 +314,7 @@ struct ParentCase {
 };
 
 class TransformTest : public ::testing::TestWithParam<ParentCase> {
-  protected:
+protected:
     HeadlessDriver driver;
 };
 

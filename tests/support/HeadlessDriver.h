@@ -14,7 +14,7 @@ namespace testing_support {
 // Runs the runtime without a window: fixed frame time, seeded generator, fake wall clock and
 // injected pointer and key input. Each driver starts from clean input, callbacks and log.
 class HeadlessDriver {
-  public:
+public:
     explicit HeadlessDriver(double frameSeconds = 0.02, std::uint32_t seed = 12345);
     ~HeadlessDriver();
     HeadlessDriver(const HeadlessDriver&) = delete;
@@ -42,7 +42,7 @@ class HeadlessDriver {
     void Back() { TapKey(engine::Key::Escape); }
     void TypeText(const std::string& utf8);
 
-  private:
+private:
     ScopedFakeClock clock_;
     std::unique_ptr<engine::Runtime> runtime_;
     double frameSeconds_;

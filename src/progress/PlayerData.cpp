@@ -1,0 +1,7 @@
+#include "progress/PlayerData.h"
+
+namespace game {
+
+engine::Ref<PlayerData> PlayerData::one;
+
+}  // namespace game
