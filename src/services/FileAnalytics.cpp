@@ -1,0 +1,43 @@
+#include "services/FileAnalytics.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/WallClock.h"
+
+namespace services {
+
+FileAnalytics::FileAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
+
+void FileAnalytics::SendEvent(std::string_view name, const AnalyticsValues& values) {
+    if (name.empty()) {
+        engine::Log::Warning("usage event without a name dropped");
+        return;
+    }
+    nlohmann::ordered_json line;
+    line["time"] = engine::Clock::UtcNow().ToString();
+    line["event"] = std::string(name);
+    nlohmann::ordered_json vals = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : values)
+        vals[key] = value;
+    line["values"] = std::move(vals);
+    // Texts that are not UTF-8 are written with replacement characters rather than refused.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    bool ok = false;
+    if (fd >= 0) {
+        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(fd);
+    }
+    if (!ok && !failedBefore_) {
+        failedBefore_ = true;
+        engine::Log::Error("usage events cannot be written to " + file_.string());
+    }
+    if (ok) failedBefore_ = false;
+}
+
+}  // namespace services

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+
+#include "services/Analytics.h"
+
+namespace services {
+
+// Appends each event as one JSON line to a file, normally <profile>/analytics.jsonl:
+//   {"time":"2024-05-01 12:00:00","event":"StageClear","values":{"stage":3,"turns":12}}
+// The time is the wall clock's UTC date-time. A line is written whole with one append, so a crash
+// never leaves half a line behind a whole one.
+class FileAnalytics : public Analytics {
+public:
+    explicit FileAnalytics(std::filesystem::path file);
+
+    static constexpr const char* kFileName = "analytics.jsonl";
+
+    void SendEvent(std::string_view name, const AnalyticsValues& values = {}) override;
+
+private:
+    std::filesystem::path file_;
+    bool failedBefore_ = false;
+};
+
+}  // namespace services

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/DateTime.h"
+
+namespace services {
+
+// The key-value save-file store. Current values are texts; the older layout kept typed values
+// (integer, flag, date-time, text), which are read once for the conversion. Each key holds one
+// value of one kind; saving under a key replaces whatever was there, whatever its kind.
+//
+// Texts are kept as their 16-bit units, so any text (lone surrogates included, in our WTF-8
+// form) reads back exactly as it was saved.
+//
+// Loads give an empty optional when the key is missing or holds another kind of value (the latter
+// with a log line); the caller picks the default. Writes give false, logged, when they fail.
+class SaveStore {
+public:
+    virtual ~SaveStore() = default;
+
+    virtual bool Save(std::string_view key, std::string_view text) = 0;
+    virtual std::optional<std::string> Load(std::string_view key) = 0;
+    virtual bool Exists(std::string_view key) = 0;
+    // Deleting a missing key is not an error.
+    virtual bool Delete(std::string_view key) = 0;
+
+    // The older layout's typed values.
+    virtual bool SaveInt(std::string_view key, int value) = 0;
+    virtual bool SaveBool(std::string_view key, bool value) = 0;
+    virtual bool SaveDateTime(std::string_view key, engine::DateTime value) = 0;
+    virtual std::optional<int> LoadInt(std::string_view key) = 0;
+    virtual std::optional<bool> LoadBool(std::string_view key) = 0;
+    virtual std::optional<engine::DateTime> LoadDateTime(std::string_view key) = 0;
+    // The older layout's texts are the same kind as current texts.
+    bool SaveText(std::string_view key, std::string_view text) { return Save(key, text); }
+    std::optional<std::string> LoadText(std::string_view key) { return Load(key); }
+
+    // Batches: every write between BeginBatch and the matching CommitBatch lands together or not
+    // at all (a crash in between leaves none of it). Batches nest; the outermost commit writes.
+    virtual void BeginBatch() = 0;
+    virtual bool CommitBatch() = 0;
+
+    // A batch for a scope: begun when made, committed when it ends (or at Commit).
+    class Batch {
+    public:
+        explicit Batch(SaveStore& store) : store_(&store) { store_->BeginBatch(); }
+        ~Batch() { Commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // True when the writes are stored; later calls do nothing and give the same answer.
+        bool Commit() {
+            if (store_ != nullptr) {
+                committed_ = store_->CommitBatch();
+                store_ = nullptr;
+            }
+            return committed_;
+        }
+
+    private:
+        SaveStore* store_;
+        bool committed_ = false;
+    };
+};
+
+}  // namespace services

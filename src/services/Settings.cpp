@@ -1,0 +1,280 @@
+#include "services/Settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace services {
+namespace {
+
+constexpr const char* kMask = "***";
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string FloatText(double v) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+// The text form of a JSON leaf as a setting value.
+std::string LeafText(const nlohmann::json& v) {
+    switch (v.type()) {
+        case nlohmann::json::value_t::string:
+            return v.get<std::string>();
+        case nlohmann::json::value_t::boolean:
+            return v.get<bool>() ? "true" : "false";
+        case nlohmann::json::value_t::number_integer:
+            return std::to_string(v.get<std::int64_t>());
+        case nlohmann::json::value_t::number_unsigned:
+            return std::to_string(v.get<std::uint64_t>());
+        case nlohmann::json::value_t::number_float:
+            return FloatText(v.get<double>());
+        case nlohmann::json::value_t::null:
+            return {};
+        default:
+            return v.dump();
+    }
+}
+
+void Flatten(const nlohmann::json& node, const std::string& prefix, std::map<std::string, std::string>& out) {
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            Flatten(it.value(), prefix.empty() ? it.key() : prefix + "." + it.key(), out);
+        }
+        return;
+    }
+    if (!prefix.empty()) out[prefix] = LeafText(node);
+}
+
+}  // namespace
+
+Settings::Settings() {
+    secrets_.emplace("import.pass");
+}
+
+std::filesystem::path Settings::ContentFile() {
+    return std::filesystem::path(GUILDHALL_SOURCE_DIR) / "content" / "settings.json";
+}
+
+std::vector<std::string> Settings::SetEntriesFromArgs(const std::vector<std::string>& args) {
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--set") {
+            if (i + 1 < args.size()) {
+                entries.push_back(args[i + 1]);
+                ++i;
+            } else {
+                engine::Log::Warning("--set needs key=value; ignored");
+            }
+        } else if (a.rfind("--set=", 0) == 0) {
+            entries.push_back(a.substr(6));
+        }
+    }
+    return entries;
+}
+
+void Settings::LoadLayers(const std::filesystem::path& contentFile, const std::filesystem::path& profileFile,
+                          const std::vector<std::string>& setEntries) {
+    OverlayFile(contentFile);
+    std::error_code ec;
+    if (!profileFile.empty() && std::filesystem::exists(profileFile, ec)) OverlayFile(profileFile);
+    for (const std::string& entry : setEntries)
+        ApplyEntry(entry);
+}
+
+bool Settings::OverlayFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("settings file " + file.string() + " cannot be read; ignored");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return OverlayJson(text.str(), file.string());
+}
+
+bool Settings::OverlayJson(std::string_view json, std::string_view source) {
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (doc.is_discarded()) {
+        engine::Log::Error("settings file " + std::string(source) + " is not readable JSON; ignored");
+        return false;
+    }
+    if (!doc.is_object()) {
+        engine::Log::Error("settings file " + std::string(source) + " does not hold a JSON object; ignored");
+        return false;
+    }
+    std::map<std::string, std::string> flat;
+    Flatten(doc, "", flat);
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [key, value] : flat)
+            values_[key] = std::move(value);
+    }
+    engine::Log::Info("settings: " + std::to_string(flat.size()) + " values from " + std::string(source));
+    return true;
+}
+
+bool Settings::ApplyEntry(std::string_view entry) {
+    const auto eq = entry.find('=');
+    const std::string_view key =
+        eq == std::string_view::npos ? std::string_view{} : Trim(entry.substr(0, eq));
+    if (eq == std::string_view::npos || key.empty()) {
+        // The entry itself may hold a secret, so it is not repeated.
+        engine::Log::Warning("setting entry without key=value form ignored");
+        return false;
+    }
+    SetText(key, entry.substr(eq + 1));
+    engine::Log::Info("setting " + std::string(key) + " = " + Shown(key) + " (command line)");
+    return true;
+}
+
+bool Settings::Has(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    return values_.find(key) != values_.end();
+}
+
+std::string Settings::GetText(std::string_view key, std::string_view fallback) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    return it == values_.end() ? std::string(fallback) : it->second;
+}
+
+int Settings::GetInt(std::string_view key, int fallback) const {
+    std::string text;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = values_.find(key);
+        if (it == values_.end()) return fallback;
+        text = it->second;
+    }
+    const std::string_view t = Trim(text);
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc() || ptr != t.data() + t.size() || t.empty()) {
+        engine::Log::Warning("setting " + std::string(key) + " is not an integer (" + Shown(key) +
+                             "); using " + std::to_string(fallback));
+        return fallback;
+    }
+    return value;
+}
+
+float Settings::GetFloat(std::string_view key, float fallback) const {
+    std::string text;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = values_.find(key);
+        if (it == values_.end()) return fallback;
+        text = it->second;
+    }
+    const std::string_view t = Trim(text);
+    float value = 0.0f;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc() || ptr != t.data() + t.size() || t.empty()) {
+        engine::Log::Warning("setting " + std::string(key) + " is not a number (" + Shown(key) + "); using " +
+                             FloatText(fallback));
+        return fallback;
+    }
+    return value;
+}
+
+bool Settings::GetBool(std::string_view key, bool fallback) const {
+    std::string text;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = values_.find(key);
+        if (it == values_.end()) return fallback;
+        text = Lower(Trim(it->second));
+    }
+    if (text == "true" || text == "1" || text == "yes" || text == "on") return true;
+    if (text == "false" || text == "0" || text == "no" || text == "off") return false;
+    engine::Log::Warning("setting " + std::string(key) + " is not a flag (" + Shown(key) + "); using " +
+                         (fallback ? "true" : "false"));
+    return fallback;
+}
+
+void Settings::SetText(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+void Settings::SetInt(std::string_view key, int value) {
+    SetText(key, std::to_string(value));
+}
+
+void Settings::SetFloat(std::string_view key, float value) {
+    SetText(key, FloatText(value));
+}
+
+void Settings::SetBool(std::string_view key, bool value) {
+    SetText(key, value ? "true" : "false");
+}
+
+void Settings::Remove(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+}
+
+std::vector<std::string> Settings::Keys() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& kv : values_)
+        keys.push_back(kv.first);
+    return keys;
+}
+
+void Settings::MarkSecret(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    secrets_.emplace(key);
+}
+
+bool Settings::IsSecret(std::string_view key) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (secrets_.find(key) != secrets_.end()) return true;
+    }
+    // Keys whose last part names a credential are secret even when nobody marked them.
+    const auto dot = key.rfind('.');
+    const std::string last = Lower(dot == std::string_view::npos ? key : key.substr(dot + 1));
+    return last == "pass" || last == "password" || last == "secret" || last == "token";
+}
+
+std::string Settings::Shown(std::string_view key) const {
+    const bool secret = IsSecret(key);
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return {};
+    if (secret) return it->second.empty() ? std::string() : std::string(kMask);
+    return it->second;
+}
+
+std::string Settings::Describe() const {
+    std::string out;
+    for (const std::string& key : Keys())
+        out += key + " = " + Shown(key) + "\n";
+    return out;
+}
+
+}  // namespace services

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace services {
+
+// The program's settings: dotted keys ("import.pass", "backend.latency") with text values, typed
+// when read. Layers are applied in order, later ones winning: content/settings.json, then
+// <profile>/settings.json, then "--set key=value" entries of the command line, then runtime Set calls.
+// Nested JSON objects flatten to dotted keys ({"import": {"pass": ""}} is "import.pass"); a JSON
+// file may also use dotted keys directly. Values of secret keys are never logged or shown.
+//
+// Reads and writes are guarded, so a service worker thread may read settings.
+class Settings {
+public:
+    Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    // The delivered defaults, <source>/content/settings.json.
+    static std::filesystem::path ContentFile();
+    // The "key=value" texts of every "--set key=value" (or "--set=key=value") in the arguments.
+    static std::vector<std::string> SetEntriesFromArgs(const std::vector<std::string>& args);
+
+    // Applies the three layers: the content file, the profile's settings.json, the command line.
+    // A missing profile file is normal; an unreadable file is logged and skipped.
+    void LoadLayers(const std::filesystem::path& contentFile, const std::filesystem::path& profileFile,
+                    const std::vector<std::string>& setEntries);
+
+    // Overlays a JSON file (an object). False, with a log line and no change, when it is missing
+    // or unreadable.
+    bool OverlayFile(const std::filesystem::path& file);
+    // Overlays JSON text; `source` names it in log lines. False and no change when unreadable.
+    bool OverlayJson(std::string_view json, std::string_view source);
+    // Applies one "key=value" entry. False, logged, when there is no '=' or the key is empty.
+    bool ApplyEntry(std::string_view entry);
+
+    bool Has(std::string_view key) const;
+    // Typed reads. A missing key, or a value that does not read as the type, gives the default
+    // (the latter with a log line that never shows a secret's value).
+    std::string GetText(std::string_view key, std::string_view fallback = {}) const;
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    // "true"/"false", "1"/"0", "yes"/"no", "on"/"off", in any case.
+    bool GetBool(std::string_view key, bool fallback = false) const;
+
+    void SetText(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetBool(std::string_view key, bool value);
+    void Remove(std::string_view key);
+
+    std::vector<std::string> Keys() const;  // sorted
+
+    // Secret keys: "import.pass" from the start, any key whose last part is "pass", "password",
+    // "secret" or "token", and keys marked here. Their values show as "***".
+    void MarkSecret(std::string_view key);
+    bool IsSecret(std::string_view key) const;
+    // The value as it may be shown: "***" for a non-empty secret (an empty one shows empty, so a
+    // missing pass value can be seen), else the value; empty for a missing key.
+    std::string Shown(std::string_view key) const;
+    // Every key and its shown value, one "key = value" line each, sorted by key.
+    std::string Describe() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string, std::less<>> values_;
+    std::set<std::string, std::less<>> secrets_;
+};
+
+}  // namespace services

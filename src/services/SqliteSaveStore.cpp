@@ -1,0 +1,215 @@
+#include "services/SqliteSaveStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/TextUtil.h"
+
+namespace services {
+namespace {
+
+const char* KindName(std::int64_t kind) {
+    switch (kind) {
+        case 0:
+            return "a text";
+        case 1:
+            return "an integer";
+        case 2:
+            return "a flag";
+        case 3:
+            return "a date-time";
+        default:
+            return "an unknown kind of value";
+    }
+}
+
+// The file holds little-endian units whatever the machine; on little-endian machines that is a copy.
+std::string UnitsToBytes(std::u16string_view units) {
+    std::string bytes(units.size() * 2, '\0');
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!units.empty()) std::memcpy(bytes.data(), units.data(), bytes.size());
+    } else {
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            bytes[2 * i] = static_cast<char>(units[i] & 0xff);
+            bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
+        }
+    }
+    return bytes;
+}
+
+// Most saved texts are plain ASCII; those take a direct path that gives the same bytes.
+bool AsciiToBytes(std::string_view text, std::string& bytes) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    bytes.assign(text.size() * 2, '\0');
+    char* out = bytes.data();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[2 * i] = text[i];
+    return true;
+}
+
+bool BytesToAscii(const std::vector<unsigned char>& bytes, std::string& text) {
+    const std::size_t n = bytes.size() / 2;
+    const unsigned char* in = bytes.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (in[2 * i + 1] != 0 || in[2 * i] >= 0x80) return false;
+    }
+    text.assign(n, '\0');
+    char* out = text.data();
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<char>(in[2 * i]);
+    return true;
+}
+
+// An odd last byte cannot come from a save; it is dropped.
+std::u16string BytesToUnits(const std::vector<unsigned char>& bytes) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!units.empty()) std::memcpy(units.data(), bytes.data(), units.size() * 2);
+    } else {
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        }
+    }
+    return units;
+}
+
+}  // namespace
+
+SqliteSaveStore::SqliteSaveStore(const std::filesystem::path& file) {
+    db_.Open(file, "save store", [this](SqliteDatabase& db) {
+        if (!db.Exec("CREATE TABLE IF NOT EXISTS save_values ("
+                     " key TEXT PRIMARY KEY NOT NULL,"
+                     " kind INTEGER NOT NULL,"
+                     " text BLOB,"
+                     " number INTEGER) WITHOUT ROWID")) {
+            return false;
+        }
+        put_ = db.Prepare(
+            "INSERT OR REPLACE INTO save_values (key, kind, text, number) VALUES (?1, ?2, ?3, ?4)");
+        get_ = db.Prepare("SELECT kind, text, number FROM save_values WHERE key = ?1");
+        exists_ = db.Prepare("SELECT 1 FROM save_values WHERE key = ?1");
+        delete_ = db.Prepare("DELETE FROM save_values WHERE key = ?1");
+        return put_.Valid() && get_.Valid() && exists_.Valid() && delete_.Valid();
+    });
+}
+
+SqliteSaveStore::~SqliteSaveStore() {
+    // Statements go before the connection.
+    put_ = {};
+    get_ = {};
+    exists_ = {};
+    delete_ = {};
+    db_.Close();
+}
+
+bool SqliteSaveStore::Put(std::string_view key, Kind kind, const void* blob, std::size_t size,
+                          std::int64_t number) {
+    put_.Reset();
+    put_.BindText(1, key);
+    put_.BindInt(2, kind);
+    if (blob != nullptr) put_.BindBlob(3, blob, size);
+    put_.BindInt(4, number);
+    if (put_.Run()) return true;
+    engine::Log::Error("save store: key " + std::string(key) + " not written");
+    return false;
+}
+
+bool SqliteSaveStore::Find(std::string_view key, Kind kind) {
+    get_.Reset();
+    get_.BindText(1, key);
+    if (!get_.Next()) return false;
+    const std::int64_t stored = get_.ColumnInt(0);
+    if (stored != kind) {
+        engine::Log::Warning("save store: key " + std::string(key) + " holds " + KindName(stored) + ", not " +
+                             KindName(kind));
+        get_.Reset();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteSaveStore::Save(std::string_view key, std::string_view text) {
+    std::string bytes;
+    if (!AsciiToBytes(text, bytes)) bytes = UnitsToBytes(engine::text::ToUtf16(text));
+    return Put(key, kText, bytes.data(), bytes.size(), 0);
+}
+
+std::optional<std::string> SqliteSaveStore::Load(std::string_view key) {
+    if (!Find(key, kText)) return std::nullopt;
+    const std::vector<unsigned char> bytes = get_.ColumnBlob(1);
+    get_.Reset();
+    std::string text;
+    if (!BytesToAscii(bytes, text)) text = engine::text::ToUtf8(BytesToUnits(bytes));
+    return text;
+}
+
+bool SqliteSaveStore::Exists(std::string_view key) {
+    exists_.Reset();
+    exists_.BindText(1, key);
+    const bool found = exists_.Next();
+    exists_.Reset();
+    return found;
+}
+
+bool SqliteSaveStore::Delete(std::string_view key) {
+    delete_.Reset();
+    delete_.BindText(1, key);
+    if (delete_.Run()) return true;
+    engine::Log::Error("save store: key " + std::string(key) + " not deleted");
+    return false;
+}
+
+bool SqliteSaveStore::SaveInt(std::string_view key, int value) {
+    return Put(key, kInt, nullptr, 0, value);
+}
+
+bool SqliteSaveStore::SaveBool(std::string_view key, bool value) {
+    return Put(key, kBool, nullptr, 0, value ? 1 : 0);
+}
+
+bool SqliteSaveStore::SaveDateTime(std::string_view key, engine::DateTime value) {
+    return Put(key, kDateTime, nullptr, 0, value.ToUnixSeconds());
+}
+
+std::optional<int> SqliteSaveStore::LoadInt(std::string_view key) {
+    if (!Find(key, kInt)) return std::nullopt;
+    const std::int64_t v = get_.ColumnInt(2);
+    get_.Reset();
+    if (v < INT32_MIN || v > INT32_MAX) {
+        engine::Log::Warning("save store: key " + std::string(key) + " holds an integer out of range");
+        return std::nullopt;
+    }
+    return static_cast<int>(v);
+}
+
+std::optional<bool> SqliteSaveStore::LoadBool(std::string_view key) {
+    if (!Find(key, kBool)) return std::nullopt;
+    const bool v = get_.ColumnInt(2) != 0;
+    get_.Reset();
+    return v;
+}
+
+std::optional<engine::DateTime> SqliteSaveStore::LoadDateTime(std::string_view key) {
+    if (!Find(key, kDateTime)) return std::nullopt;
+    const std::int64_t v = get_.ColumnInt(2);
+    get_.Reset();
+    return engine::DateTime::FromUnixSeconds(v);
+}
+
+void SqliteSaveStore::BeginBatch() {
+    if (!db_.Begin()) engine::Log::Error("save store: batch not begun; its writes land one by one");
+}
+
+bool SqliteSaveStore::CommitBatch() {
+    if (db_.Depth() == 0) return false;
+    if (db_.Commit()) return true;
+    engine::Log::Error("save store: batch not committed; none of its writes are stored");
+    return false;
+}
+
+}  // namespace services

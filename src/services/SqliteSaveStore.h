@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+
+#include "services/SaveStore.h"
+#include "services/SqliteDatabase.h"
+
+namespace services {
+
+// The save-file store in an SQLite file (write-ahead log) in the profile, normally
+// <profile>/save.db. Texts are stored as blobs of little-endian 16-bit units. A file that cannot
+// be read is moved aside (see SqliteDatabase) and a fresh store starts.
+class SqliteSaveStore : public SaveStore {
+public:
+    explicit SqliteSaveStore(const std::filesystem::path& file);
+    ~SqliteSaveStore() override;
+
+    static constexpr const char* kFileName = "save.db";
+
+    bool Save(std::string_view key, std::string_view text) override;
+    std::optional<std::string> Load(std::string_view key) override;
+    bool Exists(std::string_view key) override;
+    bool Delete(std::string_view key) override;
+
+    bool SaveInt(std::string_view key, int value) override;
+    bool SaveBool(std::string_view key, bool value) override;
+    bool SaveDateTime(std::string_view key, engine::DateTime value) override;
+    std::optional<int> LoadInt(std::string_view key) override;
+    std::optional<bool> LoadBool(std::string_view key) override;
+    std::optional<engine::DateTime> LoadDateTime(std::string_view key) override;
+
+    void BeginBatch() override;
+    bool CommitBatch() override;
+
+    // False when the file could not be used and this run keeps the store in memory.
+    bool OnDisk() const { return db_.IsOpen() && !db_.InMemory(); }
+    // Where an unreadable file was moved at opening; empty when none was.
+    const std::filesystem::path& MovedAside() const { return db_.MovedAside(); }
+
+private:
+    enum Kind { kText = 0, kInt = 1, kBool = 2, kDateTime = 3 };
+    bool Put(std::string_view key, Kind kind, const void* blob, std::size_t size, std::int64_t number);
+    // Steps the select for `key`; true when a row of `kind` is there (logs a kind mismatch).
+    bool Find(std::string_view key, Kind kind);
+
+    SqliteDatabase db_;
+    SqliteDatabase::Statement put_;
+    SqliteDatabase::Statement get_;
+    SqliteDatabase::Statement exists_;
+    SqliteDatabase::Statement delete_;
+};
+
+}  // namespace services

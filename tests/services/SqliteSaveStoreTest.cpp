@@ -1,0 +1,327 @@
+#include "services/SqliteSaveStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/TextUtil.h"
+#include "support/TempFolder.h"
+
+namespace services {
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::filesystem::path> BrokenFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("save.db.broken-", 0) == 0) found.push_back(entry.path());
+    }
+    return found;
+}
+
+class SqliteSaveStoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return scratch.Path() / SqliteSaveStore::kFileName; }
+    std::unique_ptr<SqliteSaveStore> Open() const { return std::make_unique<SqliteSaveStore>(File()); }
+
+    TempFolder scratch;
+};
+
+struct TextCase {
+    const char* name;
+    std::u16string units;
+};
+
+// Texts as 16-bit units, so the lone surrogates are exactly what the game's scrambler can make.
+const TextCase kTexts[] = {
+    {"empty", u""},
+    {"ascii with separator", u"!2024-01-01 12:00:00[/]payload[/]more"},
+    {"korean", u"길드 마스터의 용사들"},
+    {"japanese", u"ギルドの勇者たち、ひらがなと漢字"},
+    {"emoji pair", u"\U0001F409 dragon \U0001F5E1\U0001F6E1"},
+    {"lone high surrogate", std::u16string{u'a', char16_t(0xD83D), u'b'}},
+    {"lone low surrogate", std::u16string{char16_t(0xDC09), u'z'}},
+    {"reversed pair", std::u16string{char16_t(0xDC09), char16_t(0xD83D)}},
+    {"high surrogate at end", std::u16string{u'x', char16_t(0xDBFF)}},
+    {"nul unit inside", std::u16string{u'a', char16_t(0), u'b'}},
+    {"every control unit",
+     std::u16string{char16_t(1), char16_t(9), char16_t(10), char16_t(13), char16_t(0x7F)}},
+    {"bom and noncharacters", std::u16string{char16_t(0xFEFF), char16_t(0xFFFE), char16_t(0xFFFF)}},
+};
+
+TEST_F(SqliteSaveStoreTest, TextsReadBackUnitForUnitAcrossReopen) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store->OnDisk());
+        for (const TextCase& c : kTexts) {
+            ASSERT_TRUE(store->Save(c.name, engine::text::ToUtf8(c.units))) << c.name;
+        }
+        for (const TextCase& c : kTexts) {
+            auto loaded = store->Load(c.name);
+            ASSERT_TRUE(loaded.has_value()) << c.name;
+            EXPECT_EQ(engine::text::ToUtf16(*loaded), c.units) << c.name << " (same connection)";
+        }
+    }
+    auto store = Open();
+    for (const TextCase& c : kTexts) {
+        auto loaded = store->Load(c.name);
+        ASSERT_TRUE(loaded.has_value()) << c.name;
+        EXPECT_EQ(engine::text::ToUtf16(*loaded), c.units) << c.name << " (after reopen)";
+        EXPECT_EQ(*loaded, engine::text::ToUtf8(c.units)) << c.name;
+    }
+}
+
+TEST_F(SqliteSaveStoreTest, SaveReplacesAndDeleteRemoves) {
+    auto store = Open();
+    EXPECT_FALSE(store->Exists("nGold"));
+    EXPECT_FALSE(store->Load("nGold").has_value());
+
+    ASSERT_TRUE(store->Save("nGold", "100"));
+    ASSERT_TRUE(store->Save("nGold", "250"));
+    EXPECT_EQ(store->Load("nGold"), "250");
+    ASSERT_TRUE(store->Save("nEmpty", ""));
+    EXPECT_TRUE(store->Exists("nEmpty"));
+    EXPECT_EQ(store->Load("nEmpty"), "");  // present and empty is not missing
+
+    ASSERT_TRUE(store->Delete("nGold"));
+    EXPECT_FALSE(store->Exists("nGold"));
+    EXPECT_FALSE(store->Load("nGold").has_value());
+    EXPECT_TRUE(store->Delete("never-there"));
+    EXPECT_TRUE(store->Exists("nEmpty"));
+}
+
+TEST_F(SqliteSaveStoreTest, KeysAreDataNeverSql) {
+    const std::vector<std::string> keys = {
+        "'; DROP TABLE save_values; --", "a' OR '1'='1", "key with \"quotes\"", "?1", "세이브_키", ""};
+    {
+        auto store = Open();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            ASSERT_TRUE(store->Save(keys[i], std::to_string(i)));
+        EXPECT_FALSE(store->Exists("other"));
+    }
+    auto store = Open();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store->Load(keys[i]), std::to_string(i)) << keys[i];
+}
+
+TEST_F(SqliteSaveStoreTest, TypedValuesOfTheOlderLayout) {
+    const auto when = engine::DateTime::FromParts(2019, 7, 14, 23, 59, 58);
+    ASSERT_TRUE(when.has_value());
+    {
+        auto store = Open();
+        ASSERT_TRUE(store->SaveInt("Class", 3));
+        ASSERT_TRUE(store->SaveInt("ClassLv_3", 45012));
+        ASSERT_TRUE(store->SaveInt("Negative", -2147483647 - 1));
+        ASSERT_TRUE(store->SaveBool("Party_3_Open", true));
+        ASSERT_TRUE(store->SaveBool("Party_4_Open", false));
+        ASSERT_TRUE(store->SaveDateTime("timeRefillSmite", *when));
+        ASSERT_TRUE(store->SaveDateTime("BuffTime_0", engine::DateTime::MinValue()));
+        ASSERT_TRUE(store->SaveDateTime("BuffTime_1", engine::DateTime::MaxValue()));
+        ASSERT_TRUE(store->SaveText("myName", "용사"));
+    }
+    auto store = Open();
+    EXPECT_EQ(store->LoadInt("Class"), 3);
+    EXPECT_EQ(store->LoadInt("ClassLv_3"), 45012);
+    EXPECT_EQ(store->LoadInt("Negative"), -2147483647 - 1);
+    EXPECT_EQ(store->LoadBool("Party_3_Open"), true);
+    EXPECT_EQ(store->LoadBool("Party_4_Open"), false);
+    EXPECT_EQ(store->LoadDateTime("timeRefillSmite"), *when);
+    EXPECT_EQ(store->LoadDateTime("BuffTime_0"), engine::DateTime::MinValue());
+    EXPECT_EQ(store->LoadDateTime("BuffTime_1"), engine::DateTime::MaxValue());
+    EXPECT_EQ(store->LoadText("myName"), "용사");
+    EXPECT_FALSE(store->LoadInt("Missing").has_value());
+    EXPECT_FALSE(store->LoadBool("Missing").has_value());
+    EXPECT_FALSE(store->LoadDateTime("Missing").has_value());
+}
+
+TEST_F(SqliteSaveStoreTest, ReadingAnotherKindIsEmptyAndLoggedButKeyExists) {
+    auto store = Open();
+    ASSERT_TRUE(store->SaveInt("Kicked", 2));
+    engine::Log::Clear();
+    EXPECT_FALSE(store->Load("Kicked").has_value());
+    EXPECT_FALSE(store->LoadBool("Kicked").has_value());
+    EXPECT_FALSE(store->LoadDateTime("Kicked").has_value());
+    EXPECT_TRUE(engine::Log::Contains("key Kicked holds an integer, not a text"));
+    EXPECT_TRUE(store->Exists("Kicked"));
+    EXPECT_EQ(store->LoadInt("Kicked"), 2);
+
+    // The conversion rewrites the key in the current form: the text replaces the integer.
+    ASSERT_TRUE(store->Save("Kicked", "!0001-01-01 00:00:00[/]2"));
+    EXPECT_FALSE(store->LoadInt("Kicked").has_value());
+    EXPECT_EQ(store->Load("Kicked"), "!0001-01-01 00:00:00[/]2");
+}
+
+TEST_F(SqliteSaveStoreTest, BatchesNestAndLandAtTheOutermostCommit) {
+    auto writer = Open();
+    auto reader = Open();  // a second connection sees only committed data
+    {
+        SaveStore::Batch outer(*writer);
+        ASSERT_TRUE(writer->Save("a", "1"));
+        {
+            SaveStore::Batch inner(*writer);
+            ASSERT_TRUE(writer->Save("b", "2"));
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_EQ(writer->Load("b"), "2");  // the writer sees its own batch
+        EXPECT_FALSE(reader->Exists("a"));
+        EXPECT_FALSE(reader->Exists("b"));
+        EXPECT_TRUE(outer.Commit());
+        EXPECT_TRUE(outer.Commit());  // a second commit changes nothing
+    }
+    EXPECT_EQ(reader->Load("a"), "1");
+    EXPECT_EQ(reader->Load("b"), "2");
+    EXPECT_FALSE(writer->CommitBatch());  // nothing open
+}
+
+// Writes `count` keys "k0".. in one batch, each holding the batch number.
+void WriteGeneration(SaveStore& store, int generation, int count) {
+    SaveStore::Batch batch(store);
+    for (int i = 0; i < count; ++i)
+        store.Save("k" + std::to_string(i), std::to_string(generation));
+}
+
+TEST_F(SqliteSaveStoreTest, KilledInsideABatchLeavesNoneOfIt) {
+    { WriteGeneration(*Open(), 1, 200); }
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        SqliteSaveStore store(File());
+        store.BeginBatch();
+        for (int i = 0; i < 200; ++i)
+            store.Save("k" + std::to_string(i), "2");
+        store.Save("only-in-batch", "x");
+        const char byte = 1;
+        if (write(ready[1], &byte, 1) != 1) _exit(2);
+        pause();  // killed here, the batch still open
+        _exit(3);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto store = Open();
+    EXPECT_FALSE(store->Exists("only-in-batch"));
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(store->Load("k" + std::to_string(i)), "1") << i;
+}
+
+TEST_F(SqliteSaveStoreTest, KilledAtAnyMomentLeavesWholeBatches) {
+    constexpr int kKeys = 150;
+    { WriteGeneration(*Open(), 0, kKeys); }
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        SqliteSaveStore store(File());
+        for (int generation = 1;; ++generation) {
+            WriteGeneration(store, generation, kKeys);
+            if (generation == 3) {
+                const char byte = 1;
+                if (write(ready[1], &byte, 1) != 1) _exit(2);
+            }
+        }
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    // Batches keep coming; the kill lands wherever the child happens to be.
+    usleep(20000);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    auto store = Open();
+    ASSERT_TRUE(store->OnDisk());
+    auto first = store->Load("k0");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_GE(std::stoi(*first), 3);
+    for (int i = 1; i < kKeys; ++i)
+        EXPECT_EQ(store->Load("k" + std::to_string(i)), *first) << i;
+}
+
+TEST_F(SqliteSaveStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
+    std::string garbage(4096, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<char>((i * 131 + 7) % 251);
+    { std::ofstream(File(), std::ios::binary) << garbage; }
+
+    engine::Log::Clear();
+    auto store = Open();
+    EXPECT_TRUE(store->OnDisk());
+    ASSERT_FALSE(store->MovedAside().empty());
+    EXPECT_TRUE(engine::Log::Contains("cannot be read"));
+    EXPECT_TRUE(engine::Log::Contains(store->MovedAside().string()));
+
+    const auto broken = BrokenFiles(scratch.Path());
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0], store->MovedAside());
+    EXPECT_EQ(ReadBytes(broken[0]), garbage);  // kept, byte for byte
+
+    ASSERT_TRUE(store->Save("nGold", "5"));
+    store.reset();
+    EXPECT_EQ(Open()->Load("nGold"), "5");
+    EXPECT_EQ(BrokenFiles(scratch.Path()).size(), 1u);  // a good file is not moved again
+}
+
+TEST_F(SqliteSaveStoreTest, SecondUnreadableFileInTheSameSecondGetsItsOwnName) {
+    for (int round = 0; round < 2; ++round) {
+        { std::ofstream(File(), std::ios::binary) << "this is not a database, round " << round; }
+        auto store = Open();
+        EXPECT_TRUE(store->OnDisk());
+        EXPECT_FALSE(store->MovedAside().empty());
+    }
+    EXPECT_EQ(BrokenFiles(scratch.Path()).size(), 2u);
+}
+
+TEST_F(SqliteSaveStoreTest, DatabaseOfAnotherShapeIsMovedAside) {
+    {
+        // A database whose table has the right name and the wrong columns.
+        SqliteDatabase db;
+        ASSERT_TRUE(db.Open(File(), "test", [](SqliteDatabase& d) {
+            return d.Exec("CREATE TABLE save_values (something_else INTEGER)");
+        }));
+    }
+    auto store = Open();
+    EXPECT_TRUE(store->OnDisk());
+    EXPECT_FALSE(store->MovedAside().empty());
+    ASSERT_TRUE(store->Save("k", "v"));
+    EXPECT_EQ(store->Load("k"), "v");
+}
+
+TEST_F(SqliteSaveStoreTest, FolderThatCannotHoldTheFileRunsInMemory) {
+    engine::Log::Clear();
+    SqliteSaveStore store(scratch.Path() / "missing-folder" / "save.db");
+    EXPECT_FALSE(store.OnDisk());
+    EXPECT_TRUE(engine::Log::Contains("in memory only"));
+    ASSERT_TRUE(store.Save("k", "v"));  // the run goes on
+    EXPECT_EQ(store.Load("k"), "v");
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "missing-folder"));
+}
+
+}  // namespace
+}  // namespace services
