@@ -1,0 +1,76 @@
+#include "data/ContentFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace game {
+namespace {
+
+std::string Numbered(std::string_view prefix, int n, int width) {
+    std::string digits = std::to_string(n < 0 ? 0 : n);
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    return std::string(prefix) + digits + ".json";
+}
+
+}  // namespace
+
+std::filesystem::path ContentFile::Folder() {
+    return std::filesystem::path(GUILDHALL_SOURCE_DIR) / "content";
+}
+
+std::filesystem::path ContentFile::Path(std::string_view relative) {
+    const std::filesystem::path rel(relative);
+    if (rel.empty() || rel.is_absolute() || rel.has_root_name()) return {};
+    for (const auto& part : rel) {
+        if (part == "..") return {};
+    }
+    return Folder() / rel;
+}
+
+std::optional<std::string> ContentFile::ReadText(std::string_view relative) {
+    const std::filesystem::path path = Path(relative);
+    if (path.empty()) {
+        engine::Log::Error("Content path refused: " + std::string(relative));
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("Content file missing: " + path.string());
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        engine::Log::Error("Content file unreadable: " + path.string());
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+services::JsonRows::Result ContentFile::ReadRows(std::string_view relative) {
+    const std::optional<std::string> text = ReadText(relative);
+    if (!text) {
+        services::JsonRows::Result missing;
+        missing.error = "no file " + std::string(relative);
+        return missing;
+    }
+    return services::JsonRows::Parse(*text);
+}
+
+std::string ContentFile::AreaStages(int area) {
+    return Numbered("tables/Stage_Area", area, 1);
+}
+std::string ContentFile::EventAreaStages(int specialType) {
+    return Numbered("tables/Stage_Event", specialType, 1);
+}
+std::string ContentFile::DungeonStages(int dungeon) {
+    return Numbered("tables/Stage_Dungeon", dungeon, 1);
+}
+std::string ContentFile::SceneScript(int storyEvent) {
+    return Numbered("tables/Scene", storyEvent, 3);
+}
+
+}  // namespace game

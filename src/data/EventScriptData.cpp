@@ -1,0 +1,162 @@
+#include "data/EventScriptData.h"
+
+#include "data/ContentFile.h"
+#include "data/LanguageRule.h"
+#include "data/SheetRowReader.h"
+#include "engine/Log.h"
+
+namespace game {
+
+using engine::Log;
+
+EventScriptData::EventScriptData() : columns_(std::make_shared<const Columns>()) {}
+
+void EventScriptData::Start() {
+    if (autoUpdate) {
+        updated = false;
+        currentStatus = kOffline;
+        StartRoutine(GetDataGoogle());
+    } else {
+        updated = true;
+    }
+}
+
+void EventScriptData::ConnectGoogle() {
+    updated = false;
+    StartRoutine(GetDataGoogle());
+}
+
+bool EventScriptData::InRange(int num) const {
+    if (num >= 0 && num < LineCount()) return true;
+    const std::string what = "Script \"" + worksheetName + "\" line " + std::to_string(num);
+    Log::Once(engine::LogLevel::Warning, what,
+              "No " + what + " (it has " + std::to_string(LineCount()) + ")");
+    return false;
+}
+
+std::optional<ScriptLine> EventScriptData::Line(int num) const {
+    const ColumnSet c = columns_;
+    if (!InRange(num)) return std::nullopt;
+    const auto i = static_cast<std::size_t>(num);
+    ScriptLine line;
+    line.Cmd = c->Data_Cmd[i];
+    line.Chara = c->Data_Chara[i];
+    line.Int1 = c->Data_Int1[i];
+    line.Int2 = c->Data_Int2[i];
+    line.x = c->Data_x[i];
+    line.y = c->Data_y[i];
+    line.time = c->Data_time[i];
+    line.Text_Korean = c->Data_Text_Korean[i];
+    line.Text_English = c->Data_Text_English[i];
+    line.Text_Japanese = c->Data_Text_Japanese[i];
+    return line;
+}
+
+const std::string& EventScriptData::Title() const {
+    return ByLanguage(CurrentLanguage(), Title_Korean, Title_English, Title_Japanese);
+}
+
+std::string EventScriptData::Data_Text(int num) const {
+    const ColumnSet c = columns_;
+    if (!InRange(num)) return {};
+    const auto i = static_cast<std::size_t>(num);
+    return ByLanguage(CurrentLanguage(), c->Data_Text_Korean[i], c->Data_Text_English[i],
+                      c->Data_Text_Japanese[i]);
+}
+
+std::optional<EventScriptData::Prepared> EventScriptData::Prepare(const Rows& rows, std::string& why) const {
+    if (rows.empty()) {
+        why = "no rows";
+        return std::nullopt;
+    }
+    Prepared p;
+    Columns& c = p.columns;
+    const std::size_t n = rows.size();
+    c.Data_Cmd.assign(n, CMD::None);
+    c.Data_Chara.assign(n, 0);
+    c.Data_Int1.assign(n, 0);
+    c.Data_Int2.assign(n, 0);
+    c.Data_x.assign(n, 0.0f);
+    c.Data_y.assign(n, 0.0f);
+    c.Data_time.assign(n, 0.0f);
+    c.Data_Text_Korean.assign(n, {});
+    c.Data_Text_English.assign(n, {});
+    c.Data_Text_Japanese.assign(n, {});
+    for (std::size_t i = 0; i < n; ++i) {
+        SheetRowReader r(rows[i], static_cast<int>(i));
+        if (r.Has("Cmd")) {
+            const std::string cell = r.Text("Cmd");
+            const std::optional<CMD> command = ParseCMD(cell);
+            r.Check(command.has_value(), "Cmd", "\"" + cell.substr(0, 40) + "\" names no command");
+            if (command) c.Data_Cmd[i] = *command;
+        }
+        c.Data_Chara[i] = r.IntOrZero("Chara");
+        c.Data_Int1[i] = r.IntOrZero("Int1");
+        c.Data_Int2[i] = r.IntOrZero("Int2");
+        c.Data_x[i] = r.FloatOrZero("x");
+        c.Data_y[i] = r.FloatOrZero("y");
+        c.Data_time[i] = r.FloatOrZero("time");
+        c.Data_Text_Korean[i] = r.Text("Korean");
+        c.Data_Text_Japanese[i] = r.Text("Japanese");
+        c.Data_Text_English[i] = r.Text("English");
+        if (!r.ok()) {
+            why = r.error();
+            return std::nullopt;
+        }
+        if (c.Data_Cmd[i] == CMD::Title) p.titleLine = static_cast<int>(i);
+    }
+    return p;
+}
+
+void EventScriptData::Commit(Prepared p) {
+    ScriptTotal = 0;
+    const Columns& c = p.columns;
+    for (CMD command : c.Data_Cmd) {
+        Log::Debug("Command = " + std::string(CMDName(command)));
+        ++ScriptTotal;
+    }
+    if (p.titleLine) {
+        const auto i = static_cast<std::size_t>(*p.titleLine);
+        Title_Korean = c.Data_Text_Korean[i];
+        Title_English = c.Data_Text_English[i];
+        Title_Japanese = c.Data_Text_Japanese[i];
+    }
+    columns_ = std::make_shared<const Columns>(std::move(p.columns));
+    Log::Debug("ScriptTotal = " + std::to_string(ScriptTotal));
+    updated = true;
+}
+
+bool EventScriptData::setData(const Rows& rows) {
+    std::string why;
+    std::optional<Prepared> p = Prepare(rows, why);
+    if (!p) {
+        Log::Error("Script \"" + worksheetName + "\" not rebuilt: " + why);
+        return false;
+    }
+    Commit(std::move(*p));
+    return true;
+}
+
+bool EventScriptData::PrepareImport(const Rows& rows, std::string& why) {
+    Log::Info("ssObjects = " + std::to_string(rows.size()));
+    if (rows.empty()) Log::Warning("Error on Parsing");
+    prepared_ = Prepare(rows, why);
+    return prepared_.has_value();
+}
+
+void EventScriptData::ImportSucceeded() {
+    if (prepared_) Commit(std::move(*prepared_));
+    prepared_.reset();
+}
+
+bool EventScriptData::LoadContent(std::string_view relativePath) {
+    const services::JsonRows::Result file = ContentFile::ReadRows(relativePath);
+    if (!file.ok) {
+        Log::Error("Script \"" + worksheetName + "\" not loaded from " + std::string(relativePath) + ": " +
+                   file.error);
+        return false;
+    }
+    return setData(file.rows);
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/CMD.h"
+#include "data/ScriptLine.h"
+#include "data/SheetImport.h"
+#include "flow/GS.h"
+
+namespace game {
+
+// One story scene's script: per-line columns of equal length, one sheet row per line (row 0
+// included), and the scene's title per language.
+//
+// The columns are handed out as one shared, read-only snapshot that a rebuild replaces as a
+// whole, so a player that keeps it keeps reading the lines it started with.
+class EventScriptData : public SheetImport {
+public:
+    struct Columns {
+        std::vector<CMD> Data_Cmd;
+        std::vector<int> Data_Chara;
+        std::vector<int> Data_Int1;
+        std::vector<int> Data_Int2;
+        std::vector<float> Data_x;
+        std::vector<float> Data_y;
+        std::vector<float> Data_time;
+        std::vector<std::string> Data_Text_Korean;
+        std::vector<std::string> Data_Text_English;
+        std::vector<std::string> Data_Text_Japanese;
+    };
+    using ColumnSet = std::shared_ptr<const Columns>;
+
+    std::string Title_Korean;
+    std::string Title_English;
+    std::string Title_Japanese;
+    int ScriptTotal = 0;
+    // The game state entered when the scene ends.
+    GS StateAfterPlay = GS::Guild;
+    bool updated = false;
+    std::string worksheetName = "Scene001";
+
+    EventScriptData();
+
+    ColumnSet Data() const { return columns_; }
+    // The number of lines (the length of Data_Cmd).
+    int LineCount() const { return static_cast<int>(columns_->Data_Cmd.size()); }
+    // Line `num`; empty, logged once, out of range.
+    std::optional<ScriptLine> Line(int num) const;
+
+    const std::string& Title() const;
+    // Line num's text in the player's language; the empty text, logged once, out of range.
+    std::string Data_Text(int num) const;
+
+    // Rebuilds the script from sheet rows; false, logged, with the lines unchanged when there are
+    // no rows or a row cannot be read.
+    bool setData(const std::vector<services::JsonRows::Row>& rows);
+
+    void ConnectGoogle();
+
+    // The delivered lines, from a content file in the sheet's form.
+    bool LoadContent(std::string_view relativePath);
+
+protected:
+    void Start() override;
+
+    std::string SheetName() const override { return worksheetName; }
+    std::string_view SpreadsheetSetting() const override { return "import.spreadsheet.story"; }
+    bool LogsRequestAddress() const override { return true; }
+    bool PrepareImport(const Rows& rows, std::string& why) override;
+    void ImportSucceeded() override;
+    void ImportEnded() override { updated = true; }
+
+private:
+    struct Prepared {
+        Columns columns;
+        std::optional<int> titleLine;
+    };
+    std::optional<Prepared> Prepare(const Rows& rows, std::string& why) const;
+    void Commit(Prepared prepared);
+    bool InRange(int num) const;
+
+    ColumnSet columns_;
+    std::optional<Prepared> prepared_;
+};
+
+}  // namespace game

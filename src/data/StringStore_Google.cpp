@@ -1,0 +1,149 @@
+#include "data/StringStore_Google.h"
+
+#include "data/ContentFile.h"
+#include "data/LanguageRule.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/TextUtil.h"
+
+namespace game {
+
+using engine::Log;
+
+engine::Ref<StringStore_Google> StringStore_Google::one;
+
+StringStore_Google::StringStore_Google()
+    : korean_(std::make_shared<std::vector<std::string>>()),
+      english_(std::make_shared<std::vector<std::string>>()),
+      japanese_(std::make_shared<std::vector<std::string>>()) {
+    LanguageCodeString = {"Korean", "English", "Japanese"};
+}
+
+void StringStore_Google::Start() {
+    engine::DontDestroyOnLoad(object());
+    one = this;
+    LanguageCodeString = {"Korean", "English", "Japanese"};
+    if (autoUpdate) {
+        updated = false;
+        currentStatus = kOffline;
+        StartRoutine(GetDataGoogle());
+    } else {
+        updated = true;
+    }
+}
+
+void StringStore_Google::ConnectGoogle() {
+    updated = false;
+    StartRoutine(GetDataGoogle());
+}
+
+StringStore_Google::Texts StringStore_Google::strings() const {
+    return ByLanguage(CurrentLanguage(), korean_, english_, japanese_);
+}
+
+StringStore_Google::Texts StringStore_Google::strings_Load() const {
+    return english_;
+}
+
+std::string StringStore_Google::Entry(int strNum) const {
+    const Texts texts = strings();
+    if (strNum < 0 || static_cast<std::size_t>(strNum) >= texts->size()) {
+        Log::Once(engine::LogLevel::Warning, "TextId " + std::to_string(strNum),
+                  "No interface text " + std::to_string(strNum) + " (the table has " +
+                      std::to_string(texts->size()) + "); showing nothing");
+        return {};
+    }
+    return (*texts)[static_cast<std::size_t>(strNum)];
+}
+
+std::string StringStore_Google::Fill(int strNum, std::optional<std::string_view> Str0,
+                                     std::optional<std::string_view> Str1,
+                                     std::optional<std::string_view> Str2, int fillers) const {
+    std::string t = Entry(strNum);
+    if (!Str0 || Str0->empty()) return t;
+    t = engine::text::ReplaceAll(std::move(t), "[0]", *Str0);
+    if (fillers >= 2) t = engine::text::ReplaceAll(std::move(t), "[1]", Str1.value_or(std::string_view{}));
+    if (fillers >= 3) t = engine::text::ReplaceAll(std::move(t), "[2]", Str2.value_or(std::string_view{}));
+    return t;
+}
+
+std::string StringStore_Google::SetStr(int strNum) const {
+    return Entry(strNum);
+}
+
+std::string StringStore_Google::SetStr(int strNum, std::optional<std::string_view> Str0) const {
+    return Fill(strNum, Str0, std::nullopt, std::nullopt, 1);
+}
+
+std::string StringStore_Google::SetStr(int strNum, std::optional<std::string_view> Str0,
+                                       std::optional<std::string_view> Str1) const {
+    return Fill(strNum, Str0, Str1, std::nullopt, 2);
+}
+
+std::string StringStore_Google::SetStr(int strNum, std::optional<std::string_view> Str0,
+                                       std::optional<std::string_view> Str1,
+                                       std::optional<std::string_view> Str2) const {
+    return Fill(strNum, Str0, Str1, Str2, 3);
+}
+
+StringStore_Google::Prepared StringStore_Google::Build(const Rows& rows) const {
+    Prepared texts;
+    std::array<std::vector<std::string>*, 3> slots = {&texts.korean, &texts.english, &texts.japanese};
+    for (std::vector<std::string>* slot : slots)
+        slot->resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t k = 0; k < slots.size(); ++k) {
+            if (std::optional<std::string> cell = rows[i].Find(LanguageCodeString[k]))
+                (*slots[k])[i] = std::move(*cell);
+        }
+    }
+    return texts;
+}
+
+void StringStore_Google::Commit(Prepared texts) {
+    korean_ = std::make_shared<const std::vector<std::string>>(std::move(texts.korean));
+    english_ = std::make_shared<const std::vector<std::string>>(std::move(texts.english));
+    japanese_ = std::make_shared<const std::vector<std::string>>(std::move(texts.japanese));
+}
+
+bool StringStore_Google::PrepareImport(const Rows& rows, std::string& why) {
+    prepared_.reset();
+    if (rows.empty()) {
+        why = "the answer has no rows";
+        return false;
+    }
+    // The interface names its texts by row; an answer with fewer rows would leave TextIds unfilled.
+    if (rows.size() < korean_->size()) {
+        why = "the answer has " + std::to_string(rows.size()) + " rows, the delivered table " +
+              std::to_string(korean_->size());
+        return false;
+    }
+    prepared_ = Build(rows);
+    return true;
+}
+
+void StringStore_Google::ImportSucceeded() {
+    if (prepared_) Commit(std::move(*prepared_));
+    prepared_.reset();
+    updated = true;
+}
+
+bool StringStore_Google::SetTexts(const Rows& rows) {
+    if (rows.empty()) {
+        Log::Error("Interface texts not set: no rows");
+        return false;
+    }
+    Commit(Build(rows));
+    return true;
+}
+
+bool StringStore_Google::LoadContent(std::string_view relativePath) {
+    const services::JsonRows::Result file = ContentFile::ReadRows(relativePath);
+    if (!file.ok) {
+        Log::Error("Interface texts not loaded from " + std::string(relativePath) + ": " + file.error);
+        return false;
+    }
+    return SetTexts(file.rows);
+}
+
+}  // namespace game

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/AchievementData.h"
+#include "data/CharaImageSet.h"
+#include "data/CharacterData.h"
+#include "data/ContentFile.h"
+#include "data/EventScriptData.h"
+#include "data/PriceData.h"
+#include "data/SpriteSet.h"
+#include "data/StageData.h"
+#include "data/StringStore_Google.h"
+#include "services/Settings.h"
+#include "support/FakeServices.h"
+#include "support/HeadlessDriver.h"
+
+namespace game {
+namespace {
+
+// Every delivered table loads through the loaders the scene builders call, and its rows pass the
+// same checks an imported answer must pass.
+class DeliveredContentTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(services.settings().OverlayFile(services::Settings::ContentFile())); }
+
+    template <class T>
+    T& Make(const std::string& name) {
+        return engine::CreateObject(name)->AddComponent<T>();
+    }
+
+    testing_support::FakeServices services;
+    testing_support::HeadlessDriver driver;
+};
+
+TEST_F(DeliveredContentTest, TextsAndAchievementsLoad) {
+    auto& texts = Make<StringStore_Google>("TextData");
+    ASSERT_TRUE(texts.LoadContent(ContentFile::TextData));
+    EXPECT_GT(texts.TextCount(), 100);
+
+    auto& achievements = Make<AchievementData>("AchievementData");
+    ASSERT_TRUE(achievements.LoadContent(ContentFile::Achievements));
+    EXPECT_EQ(achievements.AchievementDataTotal(), kAchievementCount);
+}
+
+TEST_F(DeliveredContentTest, CharacterTablesAndTheirPicturesLoad) {
+    struct Table {
+        std::string_view rows;
+        std::string_view pictures;
+    };
+    for (const Table t : {Table{ContentFile::HeroCharacters, ContentFile::HeroSprites},
+                          Table{ContentFile::GuildMembers, ContentFile::GuildMemberSprites},
+                          Table{ContentFile::Monsters, ContentFile::MonsterSprites}}) {
+        auto& table = Make<CharacterData>(std::string(t.rows));
+        auto& sprites = Make<SpriteSet>(std::string(t.pictures));
+        ASSERT_TRUE(table.LoadContent(t.rows)) << t.rows;
+        ASSERT_TRUE(sprites.LoadContent(t.pictures)) << t.pictures;
+        ASSERT_GT(table.CharacterDataTotal(), 0);
+        for (const CharacterSet& row : *table.CharacterSets()) {
+            EXPECT_LT(static_cast<std::size_t>(row.Image), sprites.Images.size())
+                << t.rows << " row " << row.Index;
+            EXPECT_FALSE(row.Name_English.empty());
+        }
+    }
+    auto& idle = Make<CharaImageSet>("CharaImageSet");
+    EXPECT_TRUE(idle.LoadContent(ContentFile::IdleImages));
+}
+
+TEST_F(DeliveredContentTest, StageTablesLoadAndNameMonstersThatExist) {
+    auto& monsters = Make<CharacterData>("BossCharaData");
+    ASSERT_TRUE(monsters.LoadContent(ContentFile::Monsters));
+    std::vector<std::string> files;
+    for (int i = 0; i < ContentFile::kAreaCount; ++i)
+        files.push_back(ContentFile::AreaStages(i));
+    for (int i = 0; i < ContentFile::kEventAreaCount; ++i)
+        files.push_back(ContentFile::EventAreaStages(i));
+    for (int i = 0; i < ContentFile::kDungeonCount; ++i)
+        files.push_back(ContentFile::DungeonStages(i));
+    for (const std::string& file : files) {
+        auto& table = Make<StageData>(file);
+        ASSERT_TRUE(table.LoadContent(file)) << file;
+        for (const StageSet& stage : *table.StageSets()) {
+            for (int mob : {stage.Mob1, stage.Mob2, stage.Mob3, stage.Mob4}) {
+                EXPECT_TRUE(mob >= 0 && mob < monsters.CharacterDataTotal())
+                    << file << " stage " << stage.StageIndex;
+            }
+        }
+    }
+    auto& dungeon = Make<StageData>("Dungeon");
+    ASSERT_TRUE(dungeon.LoadContent(ContentFile::DungeonStages(0)));
+    EXPECT_NE(dungeon.Stage(0)->StageName_English.find("[0]"), std::string::npos);
+}
+
+TEST_F(DeliveredContentTest, ScenesAndPricesLoad) {
+    for (int i = 0; i < ContentFile::kSceneCount; ++i) {
+        auto& scene = Make<EventScriptData>("Scene");
+        ASSERT_TRUE(scene.LoadContent(ContentFile::SceneScript(i))) << i;
+        EXPECT_FALSE(scene.Title_English.empty());
+    }
+    auto& prices = Make<PriceData>("Price");
+    ASSERT_TRUE(prices.LoadContent(ContentFile::Prices));
+    EXPECT_GT(prices.GetItemPrice(0), 0);
+}
+
+TEST(ContentFileTest, PathsStayInsideTheContentFolder) {
+    EXPECT_EQ(ContentFile::Path("tables/Price.json"), ContentFile::Folder() / "tables/Price.json");
+    EXPECT_TRUE(ContentFile::Path("../settings.json").empty());
+    EXPECT_TRUE(ContentFile::Path("tables/../../x").empty());
+    EXPECT_TRUE(ContentFile::Path("/etc/passwd").empty());
+    EXPECT_EQ(ContentFile::SceneScript(0), "tables/Scene000.json");
+    EXPECT_EQ(ContentFile::AreaStages(3), "tables/Stage_Area3.json");
+    EXPECT_FALSE(ContentFile::ReadRows("tables/NoSuchTable.json").ok);
+}
+
+}  // namespace
+}  // namespace game
