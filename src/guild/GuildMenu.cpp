@@ -1,0 +1,7 @@
+#include "guild/GuildMenu.h"
+
+namespace game {
+
+void GuildMenu::UpdateGuildHeroText(int /*index*/) {}
+
+}  // namespace game
