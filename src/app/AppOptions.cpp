@@ -1,0 +1,67 @@
+#include "app/AppOptions.h"
+
+#include "engine/TextUtil.h"
+
+namespace app {
+namespace {
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const std::size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const auto pw = engine::text::ParseInt(s.substr(0, x));
+    const auto ph = engine::text::ParseInt(s.substr(x + 1));
+    if (!pw || !ph || *pw < 1 || *ph < 1 || *pw > 16384 || *ph > 16384) return false;
+    w = *pw;
+    h = *ph;
+    return true;
+}
+
+}  // namespace
+
+const char* AppUsage() {
+    return "usage: guildhall [--headless] [--frames N] [--size WxH] [--screenshot FILE]\n"
+           "                 [--profile DIR] [--set key=value]...\n";
+}
+
+ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return {std::nullopt, "--frames needs a number"};
+            const auto n = engine::text::ParseInt(v);
+            if (!n || *n < 1) return {std::nullopt, "--frames needs a number of at least 1, not '" + v + "'"};
+            o.frames = *n;
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, o.width, o.height)) {
+                return {std::nullopt, "--size needs WIDTHxHEIGHT in pixels, such as 540x960"};
+            }
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty())
+                return {std::nullopt, "--screenshot needs a file"};
+        } else if (a == "--profile") {
+            if (!value(o.profile) || o.profile.empty()) return {std::nullopt, "--profile needs a folder"};
+        } else if (a == "--set") {
+            if (!value(v)) return {std::nullopt, "--set needs key=value"};
+            const std::size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0)
+                return {std::nullopt, "--set needs key=value, not '" + v + "'"};
+            o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else {
+            return {std::nullopt, "unknown argument '" + a + "'"};
+        }
+    }
+    return {o, {}};
+}
+
+}  // namespace app

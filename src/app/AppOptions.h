@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// The desktop program's command line.
+struct AppOptions {
+    bool headless = false;
+    int frames = 0;  // 0: until the window is closed (headless: one frame)
+    int width = 540;
+    int height = 960;
+    std::string screenshot;  // written after the last frame (or frame `frames`)
+    std::string profile;     // kept for the services
+    std::vector<std::pair<std::string, std::string>> settings;  // --set key=value, in order
+    bool help = false;
+};
+
+struct ParsedOptions {
+    std::optional<AppOptions> options;  // empty on a mistake
+    std::string error;
+};
+
+ParsedOptions ParseAppOptions(const std::vector<std::string>& args);
+const char* AppUsage();
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "engine/Runtime.h"
+
+namespace engine {
+class Audio;
+class DrawSystem;
+class EventSystem;
+}  // namespace engine
+
+namespace engine::sdl {
+class SdlAudio;
+class SdlInput;
+class SdlRenderer;
+}  // namespace engine::sdl
+
+namespace app {
+
+// The desktop program: a portrait window (or, headless, SDL's software renderer drawing into a
+// surface with SDL's dummy drivers), the runtime and the frame loop. In the window a frame lasts the
+// real time since the last one, at most 0.1 s; headless every frame lasts 1/60 s.
+class DesktopApp {
+public:
+    explicit DesktopApp(AppOptions options);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Called once the window, drawing, input and sound stand, before the first frame.
+    void SetStart(std::function<void(engine::Runtime&)> start) { start_ = std::move(start); }
+    // Runs the frames; the program's exit code (0, or 1 when the window or the screenshot failed).
+    int Run();
+
+    const AppOptions& options() const { return options_; }
+    int framesRun() const { return framesRun_; }
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::sdl::SdlRenderer* renderer() { return renderer_.get(); }
+
+    static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+    static constexpr double kMaxFrameSeconds = 0.1;
+
+private:
+    bool Open();
+    void Close();
+    bool Frame(double seconds);  // false once the program should end
+
+    AppOptions options_;
+    std::function<void(engine::Runtime&)> start_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::sdl::SdlRenderer> renderer_;
+    std::unique_ptr<engine::sdl::SdlAudio> audio_;
+    std::unique_ptr<engine::DrawSystem> draw_;
+    std::unique_ptr<engine::EventSystem> events_;
+    std::unique_ptr<engine::sdl::SdlInput> input_;
+    int framesRun_ = 0;
+    bool screenshotFailed_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#include "app/ProgramServices.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "services/DesktopServices.h"
+#include "services/Profile.h"
+#include "services/Services.h"
+#include "services/Settings.h"
+
+namespace app {
+
+ProgramServices::ProgramServices(const AppOptions& options) {
+    const services::Profile profile(options.profile.empty() ? services::Profile::DefaultFolder()
+                                                            : std::filesystem::path(options.profile));
+    std::vector<std::string> entries;
+    entries.reserve(options.settings.size());
+    for (const auto& [key, value] : options.settings)
+        entries.push_back(key + "=" + value);
+    auto settings = std::make_shared<services::Settings>();
+    settings->LoadLayers(services::Settings::ContentFile(), profile.File("settings.json"), entries);
+    services::Services::Install(services::DesktopServices::Create(profile, settings));
+    engine::Log::Info("Profile: " + profile.Folder().string());
+}
+
+ProgramServices::~ProgramServices() {
+    services::Services::Clear();
+}
+
+}  // namespace app

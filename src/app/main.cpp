@@ -1,0 +1,26 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/DesktopApp.h"
+#include "app/ProgramServices.h"
+#include "app/ProgressBoot.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParsedOptions parsed = app::ParseAppOptions(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "guildhall: %s\n%s", parsed.error.c_str(), app::AppUsage());
+        return 2;
+    }
+    if (parsed.options->help) {
+        std::fputs(app::AppUsage(), stdout);
+        return 0;
+    }
+    // The services outlive the program's runtime.
+    app::ProgramServices programServices(*parsed.options);
+    app::DesktopApp desktop(*parsed.options);
+    desktop.SetStart([](engine::Runtime& runtime) { app::ProgressBoot::Create(runtime); });
+    return desktop.Run();
+}

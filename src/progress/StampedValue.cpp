@@ -1,0 +1,23 @@
+#include "progress/StampedValue.h"
+
+namespace game {
+
+std::string StampedValue::Compose(std::string_view stampText, std::string_view payload) {
+    std::string out;
+    out.reserve(kMarker.size() + stampText.size() + kSeparator.size() + payload.size());
+    out.append(kMarker).append(stampText).append(kSeparator).append(payload);
+    return out;
+}
+
+std::optional<StampedValue> StampedValue::Parse(std::string_view text) {
+    if (text.substr(0, kMarker.size()) != kMarker) return std::nullopt;
+    const std::size_t separator = text.find(kSeparator, kMarker.size());
+    if (separator == std::string_view::npos) return std::nullopt;
+    const std::string_view stampText = text.substr(kMarker.size(), separator - kMarker.size());
+    std::optional<engine::DateTime> stamp = engine::DateTime::Parse(stampText);
+    if (!stamp) return std::nullopt;
+    return StampedValue{*stamp, std::string(stampText),
+                        std::string(text.substr(separator + kSeparator.size()))};
+}
+
+}  // namespace game

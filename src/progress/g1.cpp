@@ -1,0 +1,123 @@
+#include "progress/g1.h"
+
+#include <random>
+
+#include "engine/TextUtil.h"
+
+namespace game::Vavevuroz {
+namespace {
+
+// Fillers come from a generator of their own: saving must not move the game's seeded sequence.
+std::mt19937& FillerSource() {
+    static std::mt19937 source{std::random_device{}()};
+    return source;
+}
+
+char16_t FillerCode() {
+    static std::uniform_int_distribution<int> codes(32, 121);
+    return static_cast<char16_t>(codes(FillerSource()));
+}
+
+}  // namespace
+
+char16_t g1::addChar(char16_t source, char16_t key) {
+    return static_cast<char16_t>((static_cast<unsigned>(source) + key) & 0xFFFFu);
+}
+
+char16_t g1::substractChar(char16_t source, char16_t key) {
+    return static_cast<char16_t>((static_cast<unsigned>(source) - key) & 0xFFFFu);
+}
+
+int g1::checkSum(std::u16string_view str) {
+    int sum = 0;
+    for (char16_t c : str)
+        sum += c;
+    return sum;
+}
+
+std::u16string g1::Fill(std::u16string_view str, bool randomFillers) {
+    const int k = static_cast<int>(str.size());
+    const int n = trimSize - k;
+    if (n < 3) return {};
+    std::u16string block(static_cast<std::size_t>(trimSize), u'\0');
+    int sum = 0;
+    for (int i = 1; i <= n - 2; ++i) {
+        block[i] = randomFillers ? FillerCode() : u' ';
+        sum += block[i];
+    }
+    for (int j = 0; j < k; ++j) {
+        const char16_t offset = static_cast<char16_t>(block[1 + j % (n - 2)] % sumKey);
+        block[n + j] = addChar(str[j], offset);
+        sum += block[n + j];
+    }
+    block[0] = static_cast<char16_t>(n + block[1] % sumKey);
+    sum += block[0];
+    block[n - 1] = static_cast<char16_t>(sumKey - sum % sumKey);
+    return block;
+}
+
+std::u16string g1::fillStr(std::u16string_view str) {
+    return Fill(str, true);
+}
+
+std::u16string g1::fillKey(std::u16string_view str) {
+    return Fill(str, false);
+}
+
+std::u16string g1::AddKey(std::u16string_view source, std::u16string_view key) {
+    if (source.size() != key.size()) return {};
+    std::u16string out(source.size(), u'\0');
+    for (std::size_t i = 0; i < source.size(); ++i)
+        out[i] = addChar(source[i], key[i]);
+    return out;
+}
+
+std::u16string g1::SubsKey(std::u16string_view data, std::u16string_view key) {
+    if (data.size() != key.size()) return {};
+    std::u16string out(data.size(), u'\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        out[i] = substractChar(data[i], key[i]);
+    return out;
+}
+
+std::optional<std::u16string> g1::TryRestoreStr(std::u16string_view str) {
+    if (static_cast<int>(str.size()) != trimSize) return std::nullopt;
+    if (checkSum(str) % sumKey != 0) return std::nullopt;
+    const int n = static_cast<int>(str[0]) - static_cast<int>(str[1] % sumKey);
+    if (n < 3 || n > trimSize) return std::nullopt;
+    std::u16string value;
+    value.reserve(static_cast<std::size_t>(trimSize - n));
+    for (int j = 0; j < trimSize - n; ++j) {
+        const char16_t offset = static_cast<char16_t>(str[1 + j % (n - 2)] % sumKey);
+        // Undone in 16 bits as it was done, so that units near the top of the range (half-width
+        // katakana among them) come back instead of failing as negative.
+        value.push_back(substractChar(str[n + j], offset));
+    }
+    return value;
+}
+
+std::u16string g1::RestoreStr(std::u16string_view str) {
+    return TryRestoreStr(str).value_or(std::u16string());
+}
+
+std::string g1::Encrypt(std::string_view Data, std::string_view Key) {
+    const std::u16string value = fillStr(engine::text::ToUtf16(Data));
+    const std::u16string key = fillKey(engine::text::ToUtf16(Key));
+    if (value.empty() || key.empty()) return {};
+    return engine::text::ToUtf8(AddKey(value, key));
+}
+
+std::optional<std::string> g1::TryDecrypt(std::string_view dataEnc, std::string_view Key) {
+    const std::u16string key = fillKey(engine::text::ToUtf16(Key));
+    const std::u16string data = engine::text::ToUtf16(dataEnc);
+    if (key.empty() || data.size() != key.size()) return std::nullopt;
+    std::optional<std::u16string> value = TryRestoreStr(SubsKey(data, key));
+    if (!value) return std::nullopt;
+    return engine::text::ToUtf8(*value);
+}
+
+std::string g1::Decrypt(std::string_view dataEnc, std::string_view Key) {
+    return TryDecrypt(dataEnc, Key).value_or(std::string());
+}
+
+}  // namespace game::Vavevuroz

@@ -1,0 +1,135 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/DesktopApp.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(AppOptions, ReadsTheCommandLine) {
+    const app::ParsedOptions p =
+        app::ParseAppOptions({"--headless", "--frames", "10", "--size", "270x480", "--screenshot", "out.png",
+                              "--profile", "/tmp/p", "--set", "a=1", "--set", "b=x=y"});
+    ASSERT_TRUE(p.options) << p.error;
+    const app::AppOptions& o = *p.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_EQ(o.width, 270);
+    EXPECT_EQ(o.height, 480);
+    EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.profile, "/tmp/p");
+    ASSERT_EQ(o.settings.size(), 2u);
+    EXPECT_EQ(o.settings[1], (std::pair<std::string, std::string>{"b", "x=y"}));
+
+    const app::AppOptions defaults = *app::ParseAppOptions({}).options;
+    EXPECT_FALSE(defaults.headless);
+    EXPECT_EQ(defaults.width, 540);
+    EXPECT_EQ(defaults.height, 960);
+    EXPECT_EQ(defaults.frames, 0);
+}
+
+TEST(AppOptions, RefusesMistakesWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},        {"--frames", "0"},    {"--frames", "ten"}, {"--size", "540"},
+        {"--size", "0x960"}, {"--size", "540x-1"}, {"--screenshot"},    {"--set", "novalue"},
+        {"--set", "=x"},     {"--profile"},        {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        const app::ParsedOptions p = app::ParseAppOptions(args);
+        EXPECT_FALSE(p.options) << args[0];
+        EXPECT_FALSE(p.error.empty()) << args[0];
+    }
+}
+
+class DesktopAppIntegration : public ::testing::Test {
+protected:
+    DesktopAppIntegration() {
+        dir = fs::temp_directory_path() / ("guildhall-app-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    ~DesktopAppIntegration() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+    }
+    fs::path dir;
+};
+
+// Counts its frames.
+class FrameCounter : public engine::Component {
+public:
+    explicit FrameCounter(int& frames) : frames_(frames) {}
+    void Update() override { ++frames_; }
+
+private:
+    int& frames_;
+};
+
+TEST_F(DesktopAppIntegration, HeadlessRunDrawsTheFramesAndWritesTheLastAsPng) {
+    app::AppOptions o;
+    o.headless = true;
+    o.frames = 4;
+    o.width = 270;
+    o.height = 480;
+    o.screenshot = (dir / "out.png").string();
+    app::DesktopApp desktop(o);
+    int updates = 0;
+    desktop.SetStart([&updates](engine::Runtime& rt) {
+        EXPECT_EQ(engine::Screen::width(), 270);
+        EXPECT_EQ(engine::Screen::height(), 480);
+        rt.CreateObject("counter").AddComponent<FrameCounter>(updates);
+        // The top half of the screen in green.
+        engine::Object& canvas = rt.CreateObject("canvas");
+        canvas.AddComponent<engine::Canvas>();
+        engine::Object& top = rt.CreateObject("top", &canvas);
+        auto& r = top.AddComponent<engine::RectTransform>();
+        r.SetAnchors(engine::Vec2{0, 0.5f}, engine::Vec2{1, 1});
+        r.SetSizeDelta({0, 0});
+        top.AddComponent<engine::Image>().SetColor({0, 1, 0, 1});
+    });
+    EXPECT_EQ(desktop.Run(), 0);
+    EXPECT_EQ(desktop.framesRun(), 4);
+    EXPECT_EQ(updates, 4);
+
+    SDL_Surface* png = IMG_Load(o.screenshot.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 270);
+    EXPECT_EQ(png->h, 480);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto pixel = [rgb](int x, int yFromTop) {
+        const auto* row = static_cast<const Uint8*>(rgb->pixels) + yFromTop * rgb->pitch;
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], rgb->format, &r, &g, &b);
+        return std::vector<int>{r, g, b};
+    };
+    EXPECT_EQ(pixel(135, 100), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(pixel(135, 380), (std::vector<int>{0, 0, 0}));
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(png);
+}
+
+TEST_F(DesktopAppIntegration, HeadlessRunWithoutFramesDrawsOneAndAFailedScreenshotFails) {
+    app::AppOptions o;
+    o.headless = true;
+    o.screenshot = (dir / "no-such-folder" / "out.png").string();
+    app::DesktopApp desktop(o);
+    EXPECT_EQ(desktop.Run(), 1);
+    EXPECT_EQ(desktop.framesRun(), 1);
+    EXPECT_TRUE(engine::Log::Contains("Screenshot could not be written"));
+}
+
+}  // namespace
