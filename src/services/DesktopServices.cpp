@@ -10,6 +10,7 @@
 #include "services/LocalBackend.h"
 #include "services/LocalDeviceInfo.h"
 #include "services/LocalGameServices.h"
+#include "services/ServiceOverlay.h"
 #include "services/SimulatedVideos.h"
 #include "services/SqlitePreferenceStore.h"
 #include "services/SqliteSaveStore.h"
@@ -79,8 +80,11 @@ ServiceSet DesktopServices::Create(const Profile& profile, std::shared_ptr<Setti
     auto backend = std::make_shared<LocalBackend>(BackendConfig(profile, s));
     backend->SetTitleId(s.GetText("backend.title_id", "guildhall-local"));
     set.backend = backend;
-    set.gameServices = std::make_shared<LocalGameServices>(GameServicesConfig(profile, s));
-    set.videos = std::make_shared<SimulatedVideos>(VideosConfig(s));
+    auto gameServices = std::make_shared<LocalGameServices>(GameServicesConfig(profile, s));
+    auto videos = std::make_shared<SimulatedVideos>(VideosConfig(s));
+    ServiceOverlay::Attach(gameServices, videos);  // owned by the services it draws for
+    set.gameServices = gameServices;
+    set.videos = videos;
     set.analytics = std::make_shared<FileAnalytics>(profile.File("analytics.jsonl"));
     set.links = std::make_shared<DesktopLinks>();
     return set;
