@@ -44,7 +44,6 @@ std::string Text(int i) {
     return text;
 }
 
-// Made before timing; two sets are used in turn so each round writes values that differ.
 std::vector<std::string> Texts(int round) {
     std::vector<std::string> texts;
     for (int i = 0; i < kKeys; ++i)
@@ -52,15 +51,25 @@ std::vector<std::string> Texts(int round) {
     return texts;
 }
 
-void BM_WriteOneByOne(benchmark::State& state) {
+// A fresh store and the values to write, made before timing; two sets of texts are used in turn so
+// each round writes values that differ.
+struct Bench {
     BenchFolder folder;
-    services::SqliteSaveStore store(folder.Path() / "save.db");
-    const auto keys = Keys();
+    services::SqliteSaveStore store{folder.Path() / "save.db"};
+    const std::vector<std::string> keys = Keys();
     const std::vector<std::string> texts[2] = {Texts(0), Texts(1)};
-    int round = 0;
-    for (auto _ : state) {
+
+    void SaveRound(int round) {
         for (int i = 0; i < kKeys; ++i)
             store.Save(keys[i], texts[round % 2][i]);
+    }
+};
+
+void BM_WriteOneByOne(benchmark::State& state) {
+    Bench bench;
+    int round = 0;
+    for (auto _ : state) {
+        bench.SaveRound(round);
         ++round;
     }
     state.SetItemsProcessed(state.iterations() * kKeys);
@@ -68,15 +77,11 @@ void BM_WriteOneByOne(benchmark::State& state) {
 BENCHMARK(BM_WriteOneByOne)->Unit(benchmark::kMillisecond);
 
 void BM_WriteBatch(benchmark::State& state) {
-    BenchFolder folder;
-    services::SqliteSaveStore store(folder.Path() / "save.db");
-    const auto keys = Keys();
-    const std::vector<std::string> texts[2] = {Texts(0), Texts(1)};
+    Bench bench;
     int round = 0;
     for (auto _ : state) {
-        services::SaveStore::Batch batch(store);
-        for (int i = 0; i < kKeys; ++i)
-            store.Save(keys[i], texts[round % 2][i]);
+        services::SaveStore::Batch batch(bench.store);
+        bench.SaveRound(round);
         if (!batch.Commit()) state.SkipWithError("batch not committed");
         ++round;
     }
@@ -85,18 +90,15 @@ void BM_WriteBatch(benchmark::State& state) {
 BENCHMARK(BM_WriteBatch)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAll(benchmark::State& state) {
-    BenchFolder folder;
-    services::SqliteSaveStore store(folder.Path() / "save.db");
-    const auto keys = Keys();
+    Bench bench;
     {
-        services::SaveStore::Batch batch(store);
-        for (int i = 0; i < kKeys; ++i)
-            store.Save(keys[i], Text(i));
+        services::SaveStore::Batch batch(bench.store);
+        bench.SaveRound(0);
     }
     std::size_t bytes = 0;
     for (auto _ : state) {
-        for (const std::string& key : keys) {
-            auto text = store.Load(key);
+        for (const std::string& key : bench.keys) {
+            auto text = bench.store.Load(key);
             if (!text) {
                 state.SkipWithError("key missing");
                 break;

@@ -9,22 +9,8 @@ namespace game {
 
 using engine::Log;
 
-EventScriptData::EventScriptData() : columns_(std::make_shared<const Columns>()) {}
-
-void EventScriptData::Start() {
-    if (autoUpdate) {
-        updated = false;
-        currentStatus = kOffline;
-        StartRoutine(GetDataGoogle());
-    } else {
-        updated = true;
-    }
-}
-
-void EventScriptData::ConnectGoogle() {
-    updated = false;
-    StartRoutine(GetDataGoogle());
-}
+EventScriptData::EventScriptData()
+    : WorksheetImport("Scene001"), columns_(std::make_shared<const Columns>()) {}
 
 bool EventScriptData::InRange(int num) const {
     if (num >= 0 && num < LineCount()) return true;

@@ -8,7 +8,7 @@
 
 #include "data/CMD.h"
 #include "data/ScriptLine.h"
-#include "data/SheetImport.h"
+#include "data/WorksheetImport.h"
 #include "flow/GS.h"
 
 namespace game {
@@ -18,7 +18,7 @@ namespace game {
 //
 // The columns are handed out as one shared, read-only snapshot that a rebuild replaces as a
 // whole, so a player that keeps it keeps reading the lines it started with.
-class EventScriptData : public SheetImport {
+class EventScriptData : public WorksheetImport {
 public:
     struct Columns {
         std::vector<CMD> Data_Cmd;
@@ -40,8 +40,6 @@ public:
     int ScriptTotal = 0;
     // The game state entered when the scene ends.
     GS StateAfterPlay = GS::Guild;
-    bool updated = false;
-    std::string worksheetName = "Scene001";
 
     EventScriptData();
 
@@ -59,20 +57,13 @@ public:
     // no rows or a row cannot be read.
     bool setData(const std::vector<services::JsonRows::Row>& rows);
 
-    void ConnectGoogle();
-
     // The delivered lines, from a content file in the sheet's form.
     bool LoadContent(std::string_view relativePath);
 
 protected:
-    void Start() override;
-
-    std::string SheetName() const override { return worksheetName; }
     std::string_view SpreadsheetSetting() const override { return "import.spreadsheet.story"; }
-    bool LogsRequestAddress() const override { return true; }
     bool PrepareImport(const Rows& rows, std::string& why) override;
     void ImportSucceeded() override;
-    void ImportEnded() override { updated = true; }
 
 private:
     struct Prepared {

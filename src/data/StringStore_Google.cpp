@@ -13,7 +13,8 @@ using engine::Log;
 engine::Ref<StringStore_Google> StringStore_Google::one;
 
 StringStore_Google::StringStore_Google()
-    : korean_(std::make_shared<std::vector<std::string>>()),
+    : WorksheetImport("TextData"),
+      korean_(std::make_shared<std::vector<std::string>>()),
       english_(std::make_shared<std::vector<std::string>>()),
       japanese_(std::make_shared<std::vector<std::string>>()) {
     LanguageCodeString = {"Korean", "English", "Japanese"};
@@ -23,18 +24,7 @@ void StringStore_Google::Start() {
     engine::DontDestroyOnLoad(object());
     one = this;
     LanguageCodeString = {"Korean", "English", "Japanese"};
-    if (autoUpdate) {
-        updated = false;
-        currentStatus = kOffline;
-        StartRoutine(GetDataGoogle());
-    } else {
-        updated = true;
-    }
-}
-
-void StringStore_Google::ConnectGoogle() {
-    updated = false;
-    StartRoutine(GetDataGoogle());
+    WorksheetImport::Start();
 }
 
 StringStore_Google::Texts StringStore_Google::strings() const {

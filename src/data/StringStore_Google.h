@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/SheetImport.h"
+#include "data/WorksheetImport.h"
 #include "engine/Ref.h"
 
 namespace game {
@@ -19,16 +19,14 @@ class FontSet;
 //
 // A text array is handed out as a shared, read-only snapshot: an import replaces the three arrays
 // by new ones, so a reader that keeps a snapshot keeps reading the texts it got.
-class StringStore_Google : public SheetImport {
+class StringStore_Google : public WorksheetImport {
 public:
     using Texts = std::shared_ptr<const std::vector<std::string>>;
 
     static engine::Ref<StringStore_Google> one;
 
     std::array<std::string, 3> LanguageCodeString;
-    bool updated = false;
     engine::Ref<FontSet> myFontSet;
-    std::string worksheetName = "TextData";
 
     StringStore_Google();
 
@@ -52,8 +50,6 @@ public:
     std::string SetStr(int strNum, std::optional<std::string_view> Str0, std::optional<std::string_view> Str1,
                        std::optional<std::string_view> Str2) const;
 
-    void ConnectGoogle();
-
     // The delivered texts, read from a content file of rows (ContentFile::TextData).
     bool LoadContent(std::string_view relativePath);
     // Replaces the three arrays by the rows' texts, row i becoming TextId i; false, with nothing
@@ -63,12 +59,9 @@ public:
 protected:
     void Start() override;
 
-    std::string SheetName() const override { return worksheetName; }
     std::string_view SpreadsheetSetting() const override { return "import.spreadsheet.characters_texts"; }
-    bool LogsRequestAddress() const override { return true; }
     bool PrepareImport(const Rows& rows, std::string& why) override;
     void ImportSucceeded() override;
-    void ImportEnded() override { updated = true; }
 
 private:
     struct Prepared {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/TextUtil.h"
 
 namespace services {
 namespace {
@@ -22,18 +23,16 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
+using engine::text::ShortestDouble;
+using engine::text::Trim;
 
-std::string FloatText(double v) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+// The whole text, blanks round it aside, as a float; "inf" and "nan" read too.
+std::optional<float> ParseFloat(std::string_view text) {
+    const std::string t = Trim(text);
+    float value = 0.0f;
+    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
+    return value;
 }
 
 // The text form of a JSON leaf as a setting value.
@@ -48,7 +47,7 @@ std::string LeafText(const nlohmann::json& v) {
         case nlohmann::json::value_t::number_unsigned:
             return std::to_string(v.get<std::uint64_t>());
         case nlohmann::json::value_t::number_float:
-            return FloatText(v.get<double>());
+            return ShortestDouble(v.get<double>());
         case nlohmann::json::value_t::null:
             return {};
         default:
@@ -137,15 +136,14 @@ bool Settings::OverlayJson(std::string_view json, std::string_view source) {
 
 bool Settings::ApplyEntry(std::string_view entry) {
     const auto eq = entry.find('=');
-    const std::string_view key =
-        eq == std::string_view::npos ? std::string_view{} : Trim(entry.substr(0, eq));
+    const std::string key = eq == std::string_view::npos ? std::string() : Trim(entry.substr(0, eq));
     if (eq == std::string_view::npos || key.empty()) {
         // The entry itself may hold a secret, so it is not repeated.
         engine::Log::Warning("setting entry without key=value form ignored");
         return false;
     }
     SetText(key, entry.substr(eq + 1));
-    engine::Log::Info("setting " + std::string(key) + " = " + Shown(key) + " (command line)");
+    engine::Log::Info("setting " + key + " = " + Shown(key) + " (command line)");
     return true;
 }
 
@@ -154,58 +152,46 @@ bool Settings::Has(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
-std::string Settings::GetText(std::string_view key, std::string_view fallback) const {
+std::optional<std::string> Settings::Find(std::string_view key) const {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
-    return it == values_.end() ? std::string(fallback) : it->second;
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Settings::GetText(std::string_view key, std::string_view fallback) const {
+    std::optional<std::string> text = Find(key);
+    return text ? std::move(*text) : std::string(fallback);
 }
 
 int Settings::GetInt(std::string_view key, int fallback) const {
-    std::string text;
-    {
-        std::lock_guard lock(mutex_);
-        auto it = values_.find(key);
-        if (it == values_.end()) return fallback;
-        text = it->second;
-    }
-    const std::string_view t = Trim(text);
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (ec != std::errc() || ptr != t.data() + t.size() || t.empty()) {
+    const std::optional<std::string> text = Find(key);
+    if (!text) return fallback;
+    const std::optional<int> value = engine::text::ParseInt(Trim(*text));
+    if (!value) {
         engine::Log::Warning("setting " + std::string(key) + " is not an integer (" + Shown(key) +
                              "); using " + std::to_string(fallback));
         return fallback;
     }
-    return value;
+    return *value;
 }
 
 float Settings::GetFloat(std::string_view key, float fallback) const {
-    std::string text;
-    {
-        std::lock_guard lock(mutex_);
-        auto it = values_.find(key);
-        if (it == values_.end()) return fallback;
-        text = it->second;
-    }
-    const std::string_view t = Trim(text);
-    float value = 0.0f;
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (ec != std::errc() || ptr != t.data() + t.size() || t.empty()) {
+    const std::optional<std::string> text = Find(key);
+    if (!text) return fallback;
+    const std::optional<float> value = ParseFloat(*text);
+    if (!value) {
         engine::Log::Warning("setting " + std::string(key) + " is not a number (" + Shown(key) + "); using " +
-                             FloatText(fallback));
+                             ShortestDouble(fallback));
         return fallback;
     }
-    return value;
+    return *value;
 }
 
 bool Settings::GetBool(std::string_view key, bool fallback) const {
-    std::string text;
-    {
-        std::lock_guard lock(mutex_);
-        auto it = values_.find(key);
-        if (it == values_.end()) return fallback;
-        text = Lower(Trim(it->second));
-    }
+    const std::optional<std::string> found = Find(key);
+    if (!found) return fallback;
+    const std::string text = Lower(Trim(*found));
     if (text == "true" || text == "1" || text == "yes" || text == "on") return true;
     if (text == "false" || text == "0" || text == "no" || text == "off") return false;
     engine::Log::Warning("setting " + std::string(key) + " is not a flag (" + Shown(key) + "); using " +
@@ -223,7 +209,7 @@ void Settings::SetInt(std::string_view key, int value) {
 }
 
 void Settings::SetFloat(std::string_view key, float value) {
-    SetText(key, FloatText(value));
+    SetText(key, engine::text::ShortestFloat(value));
 }
 
 void Settings::SetBool(std::string_view key, bool value) {
@@ -263,11 +249,10 @@ bool Settings::IsSecret(std::string_view key) const {
 
 std::string Settings::Shown(std::string_view key) const {
     const bool secret = IsSecret(key);
-    std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end()) return {};
-    if (secret) return it->second.empty() ? std::string() : std::string(kMask);
-    return it->second;
+    std::optional<std::string> value = Find(key);
+    if (!value) return {};
+    if (secret) return value->empty() ? std::string() : std::string(kMask);
+    return std::move(*value);
 }
 
 std::string Settings::Describe() const {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -69,6 +70,9 @@ public:
     std::string Describe() const;
 
 private:
+    // A copy of the value, taken under the lock.
+    std::optional<std::string> Find(std::string_view key) const;
+
     mutable std::mutex mutex_;
     std::map<std::string, std::string, std::less<>> values_;
     std::set<std::string, std::less<>> secrets_;

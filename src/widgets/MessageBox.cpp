@@ -1,7 +1,5 @@
 #include "widgets/MessageBox.h"
 
-#include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "data/SpriteSet.h"
@@ -10,8 +8,8 @@
 #include "engine/Runtime.h"
 #include "engine/sdl/PictureStore.h"
 #include "flow/GameManager.h"
+#include "widgets/BoxZoom.h"
 #include "widgets/MessageManager.h"
-#include "widgets/PhaseClock.h"
 
 namespace game {
 namespace {
@@ -29,7 +27,7 @@ void Show(const engine::Ref<engine::Object>& o, bool on) {
 void MessageBox::Start() {
     // The state the opening routine starts from.
     Initialized = false;
-    SetScale(0.0f);
+    BoxZoom::SetScale(transform(), 0.0f);
 }
 
 void MessageBox::Update() {
@@ -100,33 +98,24 @@ void MessageBox::GetButton(int result) {
 
 engine::Routine MessageBox::ZoomIn() {
     PlaySound(4);
-    PhaseClock clock;
-    for (float t = 0.0f; t < kGrowSeconds; t = clock.Elapsed()) {
-        SetScale(5.0f * t);
+    BoxZoom zoom = BoxZoom::Grow();
+    while (zoom.Step(transform())) {
         co_await engine::NextFrame();
     }
     Initialized = true;
-    clock.Restart();
-    for (float t = 0.0f; t < kBounceSeconds; t = clock.Elapsed()) {
-        SetScale(1.0f + 0.2f * std::sin(5.0f * std::numbers::pi_v<float> * t));
+    zoom = BoxZoom::Bounce();
+    while (zoom.Step(transform())) {
         co_await engine::NextFrame();
     }
-    // The bounce curve is back at 1 here; end there rather than just above it.
-    SetScale(1.0f);
     corZoomIn = {};
 }
 
 engine::Routine MessageBox::ZoomOut() {
-    PhaseClock clock;
-    for (float t = 0.0f; t < kShrinkSeconds; t = clock.Elapsed()) {
-        SetScale(1.0f - 10.0f * t);
+    BoxZoom zoom = BoxZoom::Shrink(kShrinkSeconds);
+    while (zoom.Step(transform())) {
         co_await engine::NextFrame();
     }
     engine::Destroy(&object());
-}
-
-void MessageBox::SetScale(float s) {
-    transform().SetLocalScale({s, s, s});
 }
 
 }  // namespace game

@@ -40,8 +40,7 @@ public:
     // The box has given its result; later presses are ignored.
     bool answered() const { return answered_; }
 
-    static constexpr float kGrowSeconds = 0.2f;
-    static constexpr float kBounceSeconds = 0.2f;
+    // The growth and bounce are those of every pop-up box (BoxZoom); a message box shrinks faster.
     static constexpr float kShrinkSeconds = 0.1f;
 
 protected:
@@ -52,7 +51,6 @@ private:
     engine::Routine ZoomIn();
     engine::Routine ZoomOut();
     void ShowPicture(int IconNum);
-    void SetScale(float s);
 
     bool answered_ = false;
 };

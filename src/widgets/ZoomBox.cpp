@@ -1,12 +1,9 @@
 #include "widgets/ZoomBox.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "engine/Input.h"
 #include "flow/GameManager.h"
+#include "widgets/BoxZoom.h"
 #include "widgets/MessageManager.h"
-#include "widgets/PhaseClock.h"
 
 namespace game {
 namespace {
@@ -21,7 +18,7 @@ void SetBackdrop(bool on) {
 void ZoomBox::Start() {
     // The state the zoom-in starts from.
     isActive = false;
-    SetScale(0.0f);
+    BoxZoom::SetScale(transform(), 0.0f);
 }
 
 void ZoomBox::Update() {
@@ -43,7 +40,7 @@ void ZoomBox::Activate(int Depth) {
     SetBackdrop(true);
     StopRoutine(corZoomOut_);
     corZoomOut_ = {};
-    SetScale(0.0f);
+    BoxZoom::SetScale(transform(), 0.0f);
     object().SetActive(true);
     StopRoutine(corZoomIn);
     corZoomIn = StartRoutine(ZoomIn());
@@ -58,27 +55,22 @@ void ZoomBox::Finish() {
 }
 
 engine::Routine ZoomBox::ZoomIn() {
-    PhaseClock clock;
-    for (float t = 0.0f; t < kGrowSeconds; t = clock.Elapsed()) {
-        SetScale(5.0f * t);
+    BoxZoom zoom = BoxZoom::Grow();
+    while (zoom.Step(transform())) {
         co_await engine::NextFrame();
     }
     isActive = true;
-    clock.Restart();
-    for (float t = 0.0f; t < kBounceSeconds; t = clock.Elapsed()) {
-        SetScale(1.0f + 0.2f * std::sin(5.0f * std::numbers::pi_v<float> * t));
+    zoom = BoxZoom::Bounce();
+    while (zoom.Step(transform())) {
         co_await engine::NextFrame();
     }
-    // The bounce curve is back at 1 here; end there rather than just above it.
-    SetScale(1.0f);
     corZoomIn = {};
 }
 
 engine::Routine ZoomBox::ZoomOut() {
     SetBackdrop(false);
-    PhaseClock clock;
-    for (float t = 0.0f; t < kShrinkSeconds; t = clock.Elapsed()) {
-        SetScale(1.0f - 5.0f * t);
+    BoxZoom zoom = BoxZoom::Shrink(kShrinkSeconds);
+    while (zoom.Step(transform())) {
         co_await engine::NextFrame();
     }
     isActive = false;
@@ -87,10 +79,6 @@ engine::Routine ZoomBox::ZoomOut() {
         if (GameManager* gm = GameManager::one.get()) gm->MenuDepth = 0;
     }
     object().SetActive(false);
-}
-
-void ZoomBox::SetScale(float s) {
-    transform().SetLocalScale({s, s, s});
 }
 
 }  // namespace game

@@ -25,8 +25,7 @@ public:
     // The box is shrinking away.
     bool closing() const { return corZoomOut_.IsRunning(); }
 
-    static constexpr float kGrowSeconds = 0.2f;
-    static constexpr float kBounceSeconds = 0.2f;
+    // The growth and bounce are those of every pop-up box (BoxZoom).
     static constexpr float kShrinkSeconds = 0.2f;
 
 protected:
@@ -36,7 +35,6 @@ protected:
 private:
     engine::Routine ZoomIn();
     engine::Routine ZoomOut();
-    void SetScale(float s);
 
     engine::RoutineHandle corZoomOut_;
 };

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "data/AchieveName.h"
+
 namespace {
 
 using nlohmann::json;
@@ -247,49 +249,6 @@ TEST_F(TextTableTest, ResetConfirmWordCanBeTypedExactly) {
 
 // ---------------------------------------------------------------------------------------------------
 
-const char* const kAchieveNames[40] = {
-    "achievementFirstLevel10Destiny",
-    "achievementFirstLevel50Destiny",
-    "achievementTrainingTogether",
-    "achievementFirstGift",
-    "achievementWillYouBeWithMe",
-    "achievementRefused",
-    "achievementLovers",
-    "achievementCasanova",
-    "achievementEndOfLove",
-    "achievement20GuildMembers",
-    "achievement30GuildMembers",
-    "achievement20KindsOfDestinies",
-    "achievement30KindsOfDestinies",
-    "achievementBecomeHero",
-    "achievementBecomeEvilLord",
-    "achievementBecomeKing",
-    "achievementBecomeMessiah",
-    "achievementVeteranAdventurer",
-    "achievementFailed5LasthitInARaw",
-    "achievementHesAManButItsOk",
-    "achievementNotAHumanButItsOk",
-    "achievementSuperRich",
-    "achievementGoblinKiller",
-    "achievementGoblinSlayer",
-    "achievementFearOfOrcs",
-    "achievementNightmareOfOrcs",
-    "achievementBeastHunter",
-    "achievementBeastMaster",
-    "achievementExorcist",
-    "achievementMasterExorcist",
-    "achievementSlimeSweeper",
-    "achievementSlimeBuster",
-    "achievementDemonHunter",
-    "achievementDemonSlayer",
-    "achievementMaxVorsenLevel",
-    "achievementVorsenMaxStock",
-    "achievementCampaign1Cleared",
-    "achievementCampaign2Cleared",
-    "achievementCampaign3Cleared",
-    "achievementCampaign4Cleared",
-};
-
 class AchievementTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -310,9 +269,12 @@ protected:
 };
 
 TEST_F(AchievementTableTest, FortyRowsInEnumerationOrder) {
+    // Row k belongs to achievement k: its name must be the enumerator's.
+    ASSERT_EQ(game::kAchievementCount, 40);
     ASSERT_EQ(rows_.size(), 40u);
     for (std::size_t k = 0; k < rows_.size(); ++k) {
-        EXPECT_EQ(rows_[k].value("AchieveName", std::string()), kAchieveNames[k]) << "row " << k;
+        EXPECT_EQ(rows_[k].value("AchieveName", std::string()), game::AchieveNameText(static_cast<int>(k)))
+            << "row " << k;
     }
 }
 

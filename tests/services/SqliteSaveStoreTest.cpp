@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -192,33 +193,49 @@ void WriteGeneration(SaveStore& store, int generation, int count) {
         store.Save("k" + std::to_string(i), std::to_string(generation));
 }
 
-TEST_F(SqliteSaveStoreTest, KilledInsideABatchLeavesNoneOfIt) {
-    { WriteGeneration(*Open(), 1, 200); }
+// Tells the parent that the writer in the child process is under way.
+void SignalReady(int readyFd) {
+    const char byte = 1;
+    if (write(readyFd, &byte, 1) != 1) _exit(2);
+}
 
+// Runs `writer` in a child process; it calls SignalReady on the descriptor it is given once it is
+// under way and never ends by itself. The child is killed `settleMicroseconds` after that signal.
+void KillWriterMidway(const std::function<void(int readyFd)>& writer, useconds_t settleMicroseconds) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(ready[0]);
-        SqliteSaveStore store(File());
-        store.BeginBatch();
-        for (int i = 0; i < 200; ++i)
-            store.Save("k" + std::to_string(i), "2");
-        store.Save("only-in-batch", "x");
-        const char byte = 1;
-        if (write(ready[1], &byte, 1) != 1) _exit(2);
-        pause();  // killed here, the batch still open
+        writer(ready[1]);
         _exit(3);
     }
     close(ready[1]);
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     close(ready[0]);
+    if (settleMicroseconds > 0) usleep(settleMicroseconds);
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(SqliteSaveStoreTest, KilledInsideABatchLeavesNoneOfIt) {
+    { WriteGeneration(*Open(), 1, 200); }
+
+    ASSERT_NO_FATAL_FAILURE(KillWriterMidway(
+        [this](int readyFd) {
+            SqliteSaveStore store(File());
+            store.BeginBatch();
+            for (int i = 0; i < 200; ++i)
+                store.Save("k" + std::to_string(i), "2");
+            store.Save("only-in-batch", "x");
+            SignalReady(readyFd);
+            pause();  // killed here, the batch still open
+        },
+        0));
 
     auto store = Open();
     EXPECT_FALSE(store->Exists("only-in-batch"));
@@ -230,30 +247,16 @@ TEST_F(SqliteSaveStoreTest, KilledAtAnyMomentLeavesWholeBatches) {
     constexpr int kKeys = 150;
     { WriteGeneration(*Open(), 0, kKeys); }
 
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        SqliteSaveStore store(File());
-        for (int generation = 1;; ++generation) {
-            WriteGeneration(store, generation, kKeys);
-            if (generation == 3) {
-                const char byte = 1;
-                if (write(ready[1], &byte, 1) != 1) _exit(2);
-            }
-        }
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
     // Batches keep coming; the kill lands wherever the child happens to be.
-    usleep(20000);
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_NO_FATAL_FAILURE(KillWriterMidway(
+        [this](int readyFd) {
+            SqliteSaveStore store(File());
+            for (int generation = 1;; ++generation) {
+                WriteGeneration(store, generation, kKeys);
+                if (generation == 3) SignalReady(readyFd);
+            }
+        },
+        20000));
 
     auto store = Open();
     ASSERT_TRUE(store->OnDisk());

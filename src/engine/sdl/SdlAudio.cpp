@@ -55,36 +55,29 @@ std::string SdlAudio::Resolve(const std::string& file) {
     return path;
 }
 
-Mix_Music* SdlAudio::MusicOf(const std::string& file) {
+template <class Sound, class Load>
+Sound* SdlAudio::Cached(std::unordered_map<std::string, Sound*>& cache, const std::string& file, Load load) {
     if (file.empty() || failed_.count(file) != 0) return nullptr;
-    if (auto it = music_.find(file); it != music_.end()) return it->second;
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
     const std::string path = Resolve(file);
     if (path.empty()) return nullptr;
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
-    if (m == nullptr) {
+    Sound* sound = load(path.c_str());
+    if (sound == nullptr) {
         failed_.insert(file);
         Log::Once(LogLevel::Warning, "sound." + file,
                   "Sound file unreadable: " + file + " (" + Mix_GetError() + ")");
         return nullptr;
     }
-    music_.emplace(file, m);
-    return m;
+    cache.emplace(file, sound);
+    return sound;
+}
+
+Mix_Music* SdlAudio::MusicOf(const std::string& file) {
+    return Cached(music_, file, [](const char* path) { return Mix_LoadMUS(path); });
 }
 
 Mix_Chunk* SdlAudio::ClipOf(const std::string& file) {
-    if (file.empty() || failed_.count(file) != 0) return nullptr;
-    if (auto it = clips_.find(file); it != clips_.end()) return it->second;
-    const std::string path = Resolve(file);
-    if (path.empty()) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (c == nullptr) {
-        failed_.insert(file);
-        Log::Once(LogLevel::Warning, "sound." + file,
-                  "Sound file unreadable: " + file + " (" + Mix_GetError() + ")");
-        return nullptr;
-    }
-    clips_.emplace(file, c);
-    return c;
+    return Cached(clips_, file, [](const char* path) { return Mix_LoadWAV(path); });
 }
 
 void SdlAudio::PlayMusic(int track, float volume, bool loop) {

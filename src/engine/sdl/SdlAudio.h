@@ -34,6 +34,9 @@ public:
 private:
     Mix_Music* MusicOf(const std::string& file);
     Mix_Chunk* ClipOf(const std::string& file);
+    // The sound of `file` from `cache`, read with `load` on first use.
+    template <class Sound, class Load>
+    Sound* Cached(std::unordered_map<std::string, Sound*>& cache, const std::string& file, Load load);
     std::string Resolve(const std::string& file);
 
     bool open_ = false;
