@@ -4,8 +4,8 @@
 
 #include "app/AppOptions.h"
 #include "app/DesktopApp.h"
+#include "app/ProgramScenes.h"
 #include "app/ProgramServices.h"
-#include "app/ProgressBoot.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
     // The services outlive the program's runtime.
     app::ProgramServices programServices(*parsed.options);
     app::DesktopApp desktop(*parsed.options);
-    desktop.SetStart([](engine::Runtime& runtime) { app::ProgressBoot::Create(runtime); });
+    desktop.SetStart(app::StartProgram);
     return desktop.Run();
 }

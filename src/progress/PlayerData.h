@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/AchieveName.h"
 #include "engine/Component.h"
 #include "engine/DateTime.h"
 #include "engine/Ref.h"
@@ -123,6 +124,10 @@ public:
     // ---- Profile.
     std::string myName;
 
+    // ---- Progress reset.
+    // The achievement reset has answered; the reset's wait ends on it.
+    bool AchieveResetOK = false;
+
     // Where the record learns the table sizes; set with the content. Without it the record's own
     // list lengths stand for the row counts.
     std::function<ProgressTables()> TableSource;
@@ -169,6 +174,49 @@ public:
 
     // The one-time conversion of the older save layout; started by Initialize.
     engine::Routine Convert();
+
+    // ---- Gold, smite, experience and levels. Each change is stored, sent to the cloud copy at
+    // once and shown in the status read-outs. Gold and counters saturate at the int range.
+    bool HaveGold(int num) const;
+    // False, changing nothing, when less than num is held (or num is negative).
+    bool ConsumeGold(int num);
+    // num may be negative; the gold never falls below 0.
+    void GetGold(int num);
+    void GetCash(int num);
+    // The points actually added when the caller asks for the shortfall or for 3; 0 outside the main
+    // scene.
+    int GetSmite(int num);
+    // Makes hero class index the current one, resolving pending level-ups; stores nothing.
+    void ResetExp(int index);
+    void GetExp(int num);
+    // Experience for a class that need not be the current one.
+    void GetExp(int classNum, int num);
+    void GetLevel(int num);
+    void GetLevel(int classNum, int num);
+    void ResetClassOpen();
+
+    // ---- Achievement, kill-count and leaderboard reports.
+    void SetAchieveMent(AchieveName Achieve);
+    void AddAchieveMent(AchieveName Achieve, float value);
+    // Type: MonsterFamily 1 goblin, 2 orc, 3 beast, 4 undead, 5 slime, 6 demon.
+    void SaveKill(int Type);
+    void SaveAchievementReward();
+    // The platform's answer to the achievement reset: the reward flags are cleared only when it
+    // succeeded, so a reward cannot be claimed twice.
+    void ResetAchievements(bool success);
+    void SaveDungeonScore();
+    void ReportLeaderboard(int score);
+    void ShowAchievement();
+    void ShowLeaderboard();
+    void SaveOption();
+    void SavePurchase();
+
+    // ---- Progress reset: every existing progress key back to its new-game value, the achievement
+    // reset asked for, then the main scene loaded again.
+    void ResetSave();
+    engine::Routine WaitForReset();
+    // At most this many seconds are waited for the achievement answer and the cloud upload.
+    static constexpr int kResetWaitSeconds = 10;
 
     // ---- Start-up and account sign-in.
     void StartGameServices();
@@ -230,7 +278,28 @@ private:
 
     bool ValidIndex(int index, std::size_t size, std::string_view what) const;
 
+    // Level-ups of a class at `level` holding `exp` within its level: the levels gained and the
+    // experience left. At the cap the class stays at MaxLevel and every further threshold passed
+    // counts as one more (capped) level-up.
+    struct LevelSteps {
+        int gained = 0;
+        int exp = 0;
+    };
+    LevelSteps ResolveLevels(int level, int exp) const;
+    int CappedLevelUp(int level, int num) const;
+    // Brings a class above the cap down to it, keeping its experience below the cap's threshold.
+    void CapClass(int& level, int& exp) const;
+    // The level-up notice, the reports, the store and the refreshes shared by both GetLevel forms.
+    void FinishLevelUp(int cls);
+    void RefreshAfterExp();
+    void StoreClassRecord(int cls);
+    // Reports progress in percent; a successful report of a completed achievement whose reward
+    // was not taken shows the new-achievement mark.
+    void ReportAchievement(AchieveName Achieve, double percent, bool incremental);
+    void WriteResetKeys(bool classPart);
+
     engine::RoutineHandle conversion_;
+    engine::RoutineHandle reset_;
 };
 
 }  // namespace game

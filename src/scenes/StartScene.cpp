@@ -1,0 +1,400 @@
+#include "scenes/StartScene.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/AchievementData.h"
+#include "data/CharacterData.h"
+#include "data/ContentFile.h"
+#include "data/FontChanger.h"
+#include "data/FontSet.h"
+#include "data/LanguageRule.h"
+#include "data/StringStore_Google.h"
+#include "engine/Log.h"
+#include "engine/sdl/PictureStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "flow/GameManager.h"
+#include "flow/Loading.h"
+#include "progress/PlayerData.h"
+#include "progress/ProgressTables.h"
+#include "scenes/MainScene.h"
+#include "services/Services.h"
+#include "widgets/BGMmanager.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::TextAnchor;
+using engine::Vec2;
+
+constexpr Color kTextColour{1.0f, 0.93f, 0.76f, 1.0f};
+constexpr Color kLogoColour{1.0f, 0.80f, 0.30f, 1.0f};
+constexpr Color kFieldColour{0.05f, 0.05f, 0.08f, 0.85f};
+constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.35f};
+
+// The start screen's own captions in the three languages. The text table has none of them, so they
+// come with the screen; they follow the player's language like every fixed text.
+struct Words {
+    const char* korean;
+    const char* english;
+    const char* japanese;
+};
+
+constexpr Words kLoadingWords{"불러오는 중...", "Loading...", "読み込み中…"};
+constexpr Words kVerifyingWords{"저장된 기록을 확인하는 중...", "Checking your saved progress...",
+                                "セーブデータを確認しています…"};
+constexpr Words kFailWords{"서버에 연결하지 못했어요.", "Couldn't reach the server.",
+                           "サーバーに接続できませんでした。"};
+constexpr Words kIntroWords{"오프닝 보기", "Watch the Opening", "オープニングを見る"};
+constexpr Words kEmailButtonWords{"이메일로 로그인", "E-mail Sign-in", "メールでログイン"};
+constexpr Words kPanelTitleWords{"이메일 계정", "E-mail Account", "メールアカウント"};
+constexpr Words kEmailWords{"이메일 주소", "E-mail address", "メールアドレス"};
+constexpr Words kPasswordWords{"비밀번호", "Password", "パスワード"};
+constexpr Words kSignInWords{"로그인", "Sign In", "ログイン"};
+constexpr Words kRegisterWords{"가입하기", "Register", "新規登録"};
+constexpr Words kResetWords{"비밀번호 재설정 메일", "Forgot Password", "パスワード再設定"};
+constexpr Words kMusicOffWords{"음악 끄기", "Music Off", "音楽オフ"};
+constexpr Words kTapWords{"기사를 눌러 시작", "Tap the knight to start", "騎士をタップしてスタート"};
+
+// A caption of the start screen in the player's language and its font; refreshed at every
+// enabling, at start (the progress record has chosen the language by then) and on "SetFont".
+class StartCaption : public engine::Component {
+public:
+    Words words{"", "", ""};
+    bool isTitle = false;
+    engine::Ref<engine::Text> myText;
+
+    void Refresh() {
+        engine::Text* text = myText.get();
+        if (text == nullptr) return;
+        const int language = CurrentLanguage();
+        text->SetText(ByLanguage<const char*>(language, words.korean, words.english, words.japanese));
+        if (std::optional<engine::Font> font = FontSet::OfTextTable(isTitle)) text->SetFont(*font);
+    }
+
+protected:
+    void OnEnable() override { Refresh(); }
+    void Start() override { Refresh(); }
+    void OnMessage(std::string_view name) override {
+        if (name == "SetFont") Refresh();
+    }
+};
+
+// Switches the screen on once the tables and the record have started, so that its texts find the
+// fonts and the language on their first enabling.
+class ScreenReveal : public engine::Component {
+public:
+    engine::Ref<Object> screen;
+
+protected:
+    void Start() override {
+        if (Object* s = screen.get()) s->SetActive(true);
+    }
+};
+
+// A dark strip behind the notice line while it holds words, so that red reads on the landscape.
+class NoticeBackdrop : public engine::Component {
+public:
+    engine::Ref<engine::Text> line;
+    engine::Ref<engine::Image> strip;
+
+protected:
+    void LateUpdate() override {
+        const engine::Text* text = line.get();
+        engine::Image* image = strip.get();
+        if (image == nullptr) return;
+        const bool wanted = text != nullptr && text->object().activeInHierarchy() && !text->text().empty();
+        if (image->enabled() != wanted) image->SetEnabled(wanted);
+    }
+};
+
+Object& Element(Object& parent, const std::string& name, Vec2 offset, Vec2 size) {
+    Object& o = parent.runtime().CreateObject(name, &parent);
+    auto& rect = o.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(offset);
+    return o;
+}
+
+Object& Stretched(Object& parent, const std::string& name) {
+    Object& o = parent.runtime().CreateObject(name, &parent);
+    auto& rect = o.AddComponent<engine::RectTransform>();
+    rect.SetAnchors(engine::AnchorPreset::Stretch);
+    rect.SetSizeDelta({0.0f, 0.0f});
+    return o;
+}
+
+engine::Text& AddText(Object& o, int fontSize, TextAnchor alignment, Color colour) {
+    auto& text = o.AddComponent<engine::Text>();
+    text.SetFontSize(fontSize);
+    text.SetAlignment(alignment);
+    text.SetColor(colour);
+    text.SetBestFit(true);
+    text.SetBestFitMaxSize(fontSize);
+    text.SetBestFitMinSize(fontSize / 2);
+    return text;
+}
+
+// A text whose words the screen's code sets; it follows the language's font.
+engine::Text& CodeText(Object& parent, const std::string& name, Vec2 offset, Vec2 size, int fontSize) {
+    Object& o = Element(parent, name, offset, size);
+    engine::Text& text = AddText(o, fontSize, TextAnchor::MiddleCenter, kTextColour);
+    o.AddComponent<FontChanger>().myText = &text;
+    return text;
+}
+
+engine::Text& Caption(Object& parent, const std::string& name, Vec2 offset, Vec2 size, int fontSize,
+                      const Words& words, Color colour = kTextColour, bool title = false) {
+    Object& o = Element(parent, name, offset, size);
+    engine::Text& text = AddText(o, fontSize, TextAnchor::MiddleCenter, colour);
+    auto& caption = o.AddComponent<StartCaption>();
+    caption.words = words;
+    caption.isTitle = title;
+    caption.myText = &text;
+    return text;
+}
+
+engine::Image& Picture(Object& o, std::string_view picture) {
+    auto& image = o.AddComponent<engine::Image>();
+    image.SetPicture(engine::sdl::PictureStore::Get(picture));
+    return image;
+}
+
+struct Labelled {
+    Object* object = nullptr;
+    engine::Image* back = nullptr;
+    engine::Text* label = nullptr;
+};
+
+Labelled TextButton(Object& parent, const std::string& name, Vec2 offset, Vec2 size, const Words& words,
+                    int fontSize, std::function<void()> onClick) {
+    Object& o = Element(parent, name, offset, size);
+    engine::Image& back = Picture(o, kStartButton);
+    o.AddComponent<engine::Button>().AddListener(std::move(onClick));
+    engine::Text& label =
+        Caption(o, "Label", {0.0f, 0.0f}, {size.x - 40.0f, size.y - 20.0f}, fontSize, words);
+    return {&o, &back, &label};
+}
+
+// A call of the screen through a link that may outlive it.
+std::function<void()> Call(const engine::Ref<Loading>& screen, void (Loading::*button)()) {
+    return [screen, button] {
+        if (Loading* s = screen.get()) (s->*button)();
+    };
+}
+
+engine::InputField& Field(Object& parent, const std::string& name, Vec2 offset, const Words& placeholder,
+                          bool password) {
+    Object& o = Element(parent, name, offset, {800.0f, 120.0f});
+    auto& back = o.AddComponent<engine::Image>();
+    back.SetColor(kFieldColour);
+    auto& field = o.AddComponent<engine::InputField>();
+    field.SetPassword(password);
+    field.SetSingleLine(true);
+    field.SetCharacterLimit(254);  // the longest e-mail address there is
+    engine::Text& hint =
+        Caption(o, "Placeholder", {0.0f, 0.0f}, {760.0f, 100.0f}, 46, placeholder, Loading::kGrey);
+    hint.SetAlignment(TextAnchor::MiddleLeft);
+    engine::Text& text = CodeText(o, "Text", {0.0f, 0.0f}, {760.0f, 100.0f}, 46);
+    text.SetAlignment(TextAnchor::MiddleLeft);
+    text.SetColor(Color::White());
+    field.SetTextComponent(&text);
+    field.SetPlaceholder(&hint);
+    return field;
+}
+
+engine::Text& LogoText(Object& parent, const std::string& name, const char* words,
+                       engine::FontLanguage language) {
+    Object& logo = Element(parent, name, {0.0f, 0.0f}, {1000.0f, 300.0f});
+    engine::Text& text = AddText(logo, 150, TextAnchor::MiddleCenter, kLogoColour);
+    text.SetFont(engine::Font{language, true});
+    text.SetText(words);
+    return text;
+}
+
+// ---------------------------------------------------------------- the tables the run keeps
+
+void BuildTextTable(engine::Runtime& rt, bool import) {
+    Object& root = rt.CreateObject("StringStore_Google");
+    auto& texts = root.AddComponent<StringStore_Google>();
+    texts.autoUpdate = import;
+    texts.LoadContent(ContentFile::TextData);
+    auto& fonts = rt.CreateObject("FontSet", &root).AddComponent<FontSet>();
+    fonts.UseStandardFonts();
+    texts.myFontSet = &fonts;
+}
+
+void BuildAchievementTable(engine::Runtime& rt) {
+    auto& table = rt.CreateObject("AchievementData").AddComponent<AchievementData>();
+    table.TableName = "Achievement";
+    table.LoadContent(ContentFile::Achievements);  // delivered rows: no import
+}
+
+void BuildProgressRecord(engine::Runtime& rt) {
+    auto& record = rt.CreateObject("PlayerData").AddComponent<PlayerData>();
+    record.SetListLengths(ContentFile::kAreaCount, ContentFile::kSceneCount, kRosterSlots);
+    // The character tables come with the main scene; asked afresh at each load and save.
+    record.TableSource = [] {
+        const GameManager* manager = GameManager::one.get();
+        if (manager == nullptr) return ProgressTables::FromGameTables(nullptr, nullptr, nullptr);
+        return ProgressTables::FromGameTables(manager->HeroCharaData.get(), manager->NPCCharaData.get(),
+                                              manager->BossCharaData.get());
+    };
+}
+
+template <class T>
+bool RunHas(const engine::Runtime& rt) {
+    return rt.FindObjectOfType<T>(true) != nullptr;
+}
+
+// ---------------------------------------------------------------- the screen
+
+void BuildLogos(Object& canvas, Loading& screen) {
+    Object& logo = Element(canvas, "Logo", {0.0f, 680.0f}, {1000.0f, 300.0f});
+    screen.LogoKor = &LogoText(logo, "LogoKor", "길드홀", engine::FontLanguage::Korean).object();
+    screen.LogoEng = &LogoText(logo, "LogoEng", "Guildhall", engine::FontLanguage::English).object();
+    screen.LogoJap = &LogoText(logo, "LogoJap", "ギルドホール", engine::FontLanguage::Japanese).object();
+}
+
+void BuildLoginPanel(Object& canvas, Loading& screen, const engine::Ref<Loading>& self) {
+    Object& panel = Element(canvas, "LoginPanel", {0.0f, 40.0f}, {940.0f, 860.0f});
+    Picture(panel, kStartPanel);  // takes presses, so the screen below stays still
+    screen.LoginPanel = &panel;
+
+    Caption(panel, "Title", {0.0f, 330.0f}, {800.0f, 110.0f}, 64, kPanelTitleWords, kTextColour, true);
+    const engine::Ref<Object> panelRef(panel);
+    TextButton(panel, "Close", {400.0f, 360.0f}, {110.0f, 110.0f}, {"×", "×", "×"}, 60, [panelRef] {
+        if (Object* p = panelRef.get()) p->SetActive(false);
+    });
+
+    screen.EmailField = &Field(panel, "EmailField", {0.0f, 170.0f}, kEmailWords, false);
+    screen.PassField = &Field(panel, "PassField", {0.0f, 20.0f}, kPasswordWords, true);
+
+    Labelled signIn = TextButton(panel, "LoginButton", {-210.0f, -140.0f}, {380.0f, 130.0f}, kSignInWords, 50,
+                                 Call(self, &Loading::SubmitID));
+    screen.LoginBack = signIn.back;
+    screen.LoginText = signIn.label;
+    Labelled newId = TextButton(panel, "NewIDButton", {210.0f, -140.0f}, {380.0f, 130.0f}, kRegisterWords, 50,
+                                Call(self, &Loading::CreateID));
+    screen.NewIDBack = newId.back;
+    screen.NewIDText = newId.label;
+
+    Labelled reset = TextButton(panel, "ResetPassButton", {0.0f, -300.0f}, {640.0f, 120.0f}, kResetWords, 44,
+                                Call(self, &Loading::ResetEmail));
+    screen.ResetPassButton = reset.object;
+}
+
+void BuildScreen(engine::Runtime& rt, Loading& screen) {
+    const engine::Ref<Loading> self(screen);
+    Object& canvas = rt.CreateObject("Canvas");
+    canvas.SetActive(false);
+    rt.CreateObject("ScreenReveal").AddComponent<ScreenReveal>().screen = &canvas;
+    canvas.AddComponent<engine::Canvas>();
+
+    // The landscape covers the reference screen at its own proportions, centred.
+    Object& back = Element(canvas, "Background", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    engine::Image& backdrop = Picture(back, kStartBackground);
+    backdrop.SetRaycastTarget(false);
+    if (const engine::PictureRef& p = backdrop.picture(); p && !p->missing()) {
+        const float scale =
+            std::max(1080.0f / static_cast<float>(p->width()), 1920.0f / static_cast<float>(p->height()));
+        back.GetComponent<engine::RectTransform>()->SetSizeDelta(p->size() * scale);
+    }
+    Object& shade = Stretched(canvas, "Shade");
+    auto& shadeImage = shade.AddComponent<engine::Image>();
+    shadeImage.SetColor(kShade);
+    shadeImage.SetRaycastTarget(false);
+
+    BuildLogos(canvas, screen);
+
+    // The knight: the hero animation, and a tap on it starts the game once the wait is over.
+    Object& hero = Element(canvas, "Hero", {0.0f, 60.0f}, {480.0f, 480.0f});
+    engine::Image& heroImage = hero.AddComponent<engine::Image>();
+    heroImage.SetPreserveAspect(true);
+    for (std::string_view frame : kStartHeroFrames)
+        screen.Spr.push_back(engine::sdl::PictureStore::Get(frame));
+    heroImage.SetPicture(screen.Spr.front());
+    hero.AddComponent<engine::Button>().AddListener(Call(self, &Loading::StartGame));
+    Caption(hero, "Hint", {0.0f, -260.0f}, {900.0f, 70.0f}, 40, kTapWords);
+    screen.Hero = &heroImage;
+
+    screen.VerifyingMessage =
+        &Caption(canvas, "VerifyingMessage", {0.0f, -360.0f}, {1000.0f, 90.0f}, 52, kVerifyingWords);
+    screen.LoadingMessage =
+        &Caption(canvas, "LoadingMessage", {0.0f, -360.0f}, {1000.0f, 90.0f}, 52, kLoadingWords);
+    Object& strip = Element(canvas, "ResultBackdrop", {0.0f, -470.0f}, {1080.0f, 110.0f});
+    auto& stripImage = strip.AddComponent<engine::Image>();
+    stripImage.SetColor({0.0f, 0.0f, 0.0f, 0.6f});
+    stripImage.SetRaycastTarget(false);
+    stripImage.SetEnabled(false);
+    screen.ResultText = &CodeText(canvas, "ResultText", {0.0f, -470.0f}, {1000.0f, 110.0f}, 48);
+    auto& backdropSwitch = strip.AddComponent<NoticeBackdrop>();
+    backdropSwitch.line = screen.ResultText;
+    backdropSwitch.strip = &stripImage;
+    screen.FailMessage =
+        &Caption(canvas, "FailMessage", {0.0f, -570.0f}, {1000.0f, 90.0f}, 44, kFailWords, Loading::kRed);
+
+    Labelled intro = TextButton(canvas, "IntroButton", {0.0f, -680.0f}, {620.0f, 130.0f}, kIntroWords, 50,
+                                Call(self, &Loading::StartIntro));
+    screen.IntroButton = intro.object;
+
+    BuildLoginPanel(canvas, screen, self);
+    const engine::Ref<Object> panel(screen.LoginPanel);
+    TextButton(canvas, "EmailButton", {0.0f, -800.0f}, {620.0f, 120.0f}, kEmailButtonWords, 46, [panel] {
+        if (Object* p = panel.get()) p->SetActive(true);
+    });
+    Object& musicOff = *TextButton(canvas, "MusicOffButton", {0.0f, 0.0f}, {300.0f, 100.0f}, kMusicOffWords,
+                                   40, Call(self, &Loading::MusicOff))
+                            .object;
+    auto* corner = musicOff.GetComponent<engine::RectTransform>();
+    corner->SetAnchors(engine::AnchorPreset::TopRight);
+    corner->SetAnchoredPosition({-30.0f, -30.0f});
+}
+
+// The delivered music list: file names, position n being track n.
+std::vector<std::string> DeliveredTracks() {
+    std::vector<std::string> files;
+    const std::optional<std::string> text = ContentFile::ReadText(BGMmanager::kContentList);
+    if (!text) return files;
+    const nlohmann::json list = nlohmann::json::parse(*text, nullptr, false);
+    if (!list.is_array()) {
+        engine::Log::Warning("The music list is not a list of file names; the start screen stays silent");
+        return files;
+    }
+    for (const nlohmann::json& entry : list)
+        files.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
+    return files;
+}
+
+}  // namespace
+
+void BuildStartScene(engine::Runtime& runtime) {
+    // The screen comes first, so that it looks at the preferences before the record writes its
+    // defaults on a first run.
+    Loading& screen = runtime.CreateObject("Loading").AddComponent<Loading>();
+    screen.myAudio.files = DeliveredTracks();
+    screen.myAudio.track = kStartMusicTrack;
+
+    // Kept for the whole run: made once, by the first start scene of the run.
+    const bool import = !services::Services::settings().GetText("import.address").empty();
+    if (!RunHas<StringStore_Google>(runtime)) BuildTextTable(runtime, import);
+    if (!RunHas<AchievementData>(runtime)) BuildAchievementTable(runtime);
+    if (!RunHas<PlayerData>(runtime)) BuildProgressRecord(runtime);
+
+    BuildScreen(runtime, screen);
+}
+
+}  // namespace game

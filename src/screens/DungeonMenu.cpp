@@ -1,0 +1,9 @@
+#include "screens/DungeonMenu.h"
+
+namespace game {
+
+// Filled by the town screens subsystem.
+void DungeonMenu::LoadLeaderBoard() {}
+void DungeonMenu::SetPartyIcons() {}
+
+}  // namespace game
