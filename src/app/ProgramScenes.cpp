@@ -27,7 +27,7 @@ AssetFolders DefaultAssetFolders() {
     return AssetFolders{
         {art + "/images", art + "/data/core/images"},
         {art + "/data/core/music"},
-        {art + "/data/core/sounds"},
+        {art + "/data/core/sounds", art + "/sounds"},
     };
 }
 

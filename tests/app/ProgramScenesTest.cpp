@@ -46,7 +46,8 @@ TEST(AssetFolders, SettingsNameFolderListsAndMissingOnesTakeTheArtPackages) {
     }
     ASSERT_EQ(defaults.pictures.size(), 2u);
     EXPECT_EQ(defaults.pictures[1], "/usr/share/games/wesnoth/1.16/data/core/images");
-    EXPECT_EQ(defaults.sounds, Folders{"/usr/share/games/wesnoth/1.16/data/core/sounds"});
+    EXPECT_EQ(defaults.sounds, (Folders{"/usr/share/games/wesnoth/1.16/data/core/sounds",
+                                        "/usr/share/games/wesnoth/1.16/sounds"}));
 }
 
 TEST(AssetFolders, DeliveredSettingsNameTheArtPackagesFolders) {
