@@ -272,35 +272,29 @@ std::string Loading::FieldText(const engine::Ref<engine::InputField>& field) {
     return f == nullptr ? std::string() : f->text();
 }
 
-void Loading::SubmitID() {
+bool Loading::TakeCredentials() {
     const std::string email = FieldText(EmailField);
     const std::string password = FieldText(PassField);
     if (!LongEnough(email)) {
         NoticeKeepColour(kTextShortEmail);
-        return;
+        return false;
     }
     if (!LongEnough(password)) {
         NoticeKeepColour(kTextShortPassword);
-        return;
+        return false;
     }
     ID = email;
     Pass = password;
+    return true;
+}
+
+void Loading::SubmitID() {
+    if (!TakeCredentials()) return;
     if (PlayerData* record = PlayerData::one.get()) record->Login(ID, Pass);
 }
 
 void Loading::CreateID() {
-    const std::string email = FieldText(EmailField);
-    const std::string password = FieldText(PassField);
-    if (!LongEnough(email)) {
-        NoticeKeepColour(kTextShortEmail);
-        return;
-    }
-    if (!LongEnough(password)) {
-        NoticeKeepColour(kTextShortPassword);
-        return;
-    }
-    ID = email;
-    Pass = password;
+    if (!TakeCredentials()) return;
     if (PlayerData* record = PlayerData::one.get()) record->newID(ID, Pass);
 }
 

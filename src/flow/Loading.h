@@ -113,6 +113,8 @@ private:
     void Notice(int textId, const engine::Color* colour);
     void Notice(int textId, engine::Color colour) { Notice(textId, &colour); }
     void NoticeKeepColour(int textId) { Notice(textId, nullptr); }
+    // Checks the two fields' lengths and keeps them in ID and Pass; false, with a notice, when short.
+    bool TakeCredentials();
 
     std::shared_ptr<engine::SceneLoad> mainSceneLoad_;
 };

@@ -305,55 +305,49 @@ std::optional<std::string> PlayerData::MergedValue(const std::string& key) {
 
 // ================================================================ typed reads
 
-int PlayerData::ReadInt(const std::string& key, int fallback) {
-    std::optional<std::string> text = MergedValue(key);
+namespace {
+
+// The decoded value of a merged save text, or the key's default with a log line when the text is
+// missing or does not read as its type.
+template <class T, class Parse>
+T Decoded(const std::string& key, std::optional<std::string> text, T fallback, Parse parse,
+          const char* kind) {
     if (!text) {
         Log::Warning("Progress: no saved value for " + key + "; using the default");
         return fallback;
     }
-    std::optional<int> value = engine::text::ParseInt(*text);
+    std::optional<T> value = parse(*text);
     if (!value) {
-        Log::Warning("Progress: the saved value for " + key + " is not a number; using the default");
+        Log::Warning("Progress: the saved value for " + key + " is not " + kind + "; using the default");
         return fallback;
     }
-    return *value;
+    return std::move(*value);
+}
+
+}  // namespace
+
+int PlayerData::ReadInt(const std::string& key, int fallback) {
+    return Decoded(
+        key, MergedValue(key), fallback, [](const std::string& t) { return engine::text::ParseInt(t); },
+        "a number");
 }
 
 bool PlayerData::ReadBool(const std::string& key, bool fallback) {
-    std::optional<std::string> text = MergedValue(key);
-    if (!text) {
-        Log::Warning("Progress: no saved value for " + key + "; using the default");
-        return fallback;
-    }
-    std::optional<bool> value = engine::text::ParseBool(*text);
-    if (!value) {
-        Log::Warning("Progress: the saved value for " + key + " is not a flag; using the default");
-        return fallback;
-    }
-    return *value;
+    return Decoded(
+        key, MergedValue(key), fallback, [](const std::string& t) { return engine::text::ParseBool(t); },
+        "a flag");
 }
 
 DateTime PlayerData::ReadDate(const std::string& key, DateTime fallback) {
-    std::optional<std::string> text = MergedValue(key);
-    if (!text) {
-        Log::Warning("Progress: no saved value for " + key + "; using the default");
-        return fallback;
-    }
-    std::optional<DateTime> value = DateTime::Parse(*text);
-    if (!value) {
-        Log::Warning("Progress: the saved value for " + key + " is not a date-time; using the default");
-        return fallback;
-    }
-    return *value;
+    return Decoded(
+        key, MergedValue(key), fallback, [](const std::string& t) { return DateTime::Parse(t); },
+        "a date-time");
 }
 
 std::string PlayerData::ReadText(const std::string& key, const std::string& fallback) {
-    std::optional<std::string> text = MergedValue(key);
-    if (!text) {
-        Log::Warning("Progress: no saved value for " + key + "; using the default");
-        return fallback;
-    }
-    return std::move(*text);
+    return Decoded(
+        key, MergedValue(key), fallback, [](const std::string& t) { return std::optional<std::string>(t); },
+        "a text");
 }
 
 int PlayerData::LegacyInt(const std::string& oldKey, const std::string& newKey, int fallback) {
