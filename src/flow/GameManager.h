@@ -282,15 +282,16 @@ public:
     static constexpr double kSmiteRefillMinutes = 5.0;
     static constexpr int kMaxRefillsPerFrame = 11;
 
+    // Text strNum of the text table, with "[0]" filled when a value is given; the empty text while
+    // no text table exists.
+    static std::string Str(int strNum);
+    static std::string Str(int strNum, const std::string& fill0);
+
 protected:
     void Start() override;
     void Update() override;
 
 private:
-    // Text strNum of the text table, with "[0]" filled when a value is given; the empty text while
-    // no text table exists.
-    static std::string Str(int strNum);
-    static std::string Str(int strNum, const std::string& fill0);
     void InitializeAdvertising();
     void StepAdvertiseCheck(float frameTime);
     void StepNewClassReveal();

@@ -36,11 +36,6 @@ std::int64_t Threshold(int level) {
     return static_cast<std::int64_t>(std::max(level, 0)) * 50 + 50;
 }
 
-std::string Text(int id) {
-    const StringStore_Google* texts = StringStore_Google::one.get();
-    return texts == nullptr ? std::string() : texts->SetStr(id);
-}
-
 }  // namespace
 
 // ================================================================ gold
@@ -228,9 +223,10 @@ void PlayerData::FinishLevelUp(int cls) {
     CheckCharaCount();
     if (!main_scene::NewClassWaitsForReveal()) {
         const std::shared_ptr<const CharacterSet> row = main_scene::HeroClassRow(cls);
-        std::string text = engine::text::ReplaceAll(Text(kLevelUpText), "[0]", row ? row->Class() : "");
+        std::string text =
+            engine::text::ReplaceAll(GameManager::Str(kLevelUpText), "[0]", row ? row->Class() : "");
         text = engine::text::ReplaceAll(std::move(text), "[1]", std::to_string(level));
-        main_scene::ShowNotice(Text(kLevelUpTitle), std::move(text), row ? row->Image : -1);
+        main_scene::ShowNotice(GameManager::Str(kLevelUpTitle), std::move(text), row ? row->Image : -1);
     }
     StoreClassRecord(cls);
     main_scene::PlaySound(kLevelUpSound);
