@@ -69,7 +69,7 @@ bool DesktopApp::Frame(double seconds) {
     runtime_->Step(seconds);
     ++framesRun_;
     const bool last = options_.frames > 0 && framesRun_ >= options_.frames;
-    const bool quit = input_ && input_->quitRequested();
+    const bool quit = (input_ && input_->quitRequested()) || (quitCheck_ && quitCheck_());
     // Frame N of --frames N, or the last one shown before the window closed.
     if (!options_.screenshot.empty() && (last || (options_.frames == 0 && quit))) {
         if (!renderer_->SaveScreenshot(options_.screenshot)) screenshotFailed_ = true;

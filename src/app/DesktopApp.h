@@ -32,6 +32,8 @@ public:
 
     // Called once the window, drawing, input and sound stand, before the first frame.
     void SetStart(std::function<void(engine::Runtime&)> start) { start_ = std::move(start); }
+    // Asked after every frame: true ends the program (the game's own quit).
+    void SetQuitCheck(std::function<bool()> check) { quitCheck_ = std::move(check); }
     // Runs the frames; the program's exit code (0, or 1 when the window or the screenshot failed).
     int Run();
 
@@ -50,6 +52,7 @@ private:
 
     AppOptions options_;
     std::function<void(engine::Runtime&)> start_;
+    std::function<bool()> quitCheck_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::sdl::SdlRenderer> renderer_;
     std::unique_ptr<engine::sdl::SdlAudio> audio_;

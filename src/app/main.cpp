@@ -6,6 +6,7 @@
 #include "app/DesktopApp.h"
 #include "app/ProgramScenes.h"
 #include "app/ProgramServices.h"
+#include "services/Services.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     app::ProgramServices programServices(*parsed.options);
     app::DesktopApp desktop(*parsed.options);
     desktop.SetStart(app::StartProgram);
+    desktop.SetQuitCheck([] { return services::Services::links().QuitRequested(); });
     return desktop.Run();
 }

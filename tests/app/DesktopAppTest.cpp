@@ -122,6 +122,19 @@ TEST_F(DesktopAppIntegration, HeadlessRunDrawsTheFramesAndWritesTheLastAsPng) {
     SDL_FreeSurface(png);
 }
 
+TEST_F(DesktopAppIntegration, TheGamesQuitEndsTheRunAfterThatFrame) {
+    app::AppOptions o;
+    o.headless = true;
+    o.frames = 100;
+    app::DesktopApp desktop(o);
+    int updates = 0;
+    desktop.SetStart(
+        [&updates](engine::Runtime& rt) { rt.CreateObject("counter").AddComponent<FrameCounter>(updates); });
+    desktop.SetQuitCheck([&updates] { return updates >= 3; });
+    EXPECT_EQ(desktop.Run(), 0);
+    EXPECT_EQ(desktop.framesRun(), 3);
+}
+
 TEST_F(DesktopAppIntegration, HeadlessRunWithoutFramesDrawsOneAndAFailedScreenshotFails) {
     app::AppOptions o;
     o.headless = true;
