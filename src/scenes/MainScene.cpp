@@ -31,6 +31,7 @@
 #include "progress/PlayerData.h"
 #include "progress/ProgressTables.h"
 #include "scenes/MessageBoxTemplate.h"
+#include "scenes/SceneCaption.h"
 #include "services/Services.h"
 #include "widgets/BGMmanager.h"
 #include "widgets/PanelControl.h"
@@ -50,6 +51,32 @@ constexpr Color kPanelBack{0.04f, 0.05f, 0.09f, 0.72f};
 constexpr Color kBarBack{0.02f, 0.02f, 0.04f, 0.85f};
 constexpr float kPanelOffDelay = 0.35f;
 constexpr float kPanelTransition = 0.25f;
+
+// The scene's own captions: panel titles and button labels.
+constexpr Words kGuildWords{"길드", "Guild", "ギルド"};
+constexpr Words kPartyWords{"파티", "Party", "パーティー"};
+constexpr Words kMissionWords{"임무", "Missions", "ミッション"};
+constexpr Words kSpecialMissionWords{"특별 임무", "Special Missions", "特別ミッション"};
+constexpr Words kDungeonWords{"던전", "Dungeon", "ダンジョン"};
+constexpr Words kShopWords{"상점", "Shop", "ショップ"};
+constexpr Words kSmiteWords{"스마이트", "Smite", "スマイト"};
+constexpr Words kGuildMasterWords{"길드 마스터", "Guild Master", "ギルドマスター"};
+constexpr Words kHeroWords{"영웅", "Heroes", "ヒーロー"};
+constexpr Words kMemberButtonWords{"길드원", "Members", "メンバー"};
+constexpr Words kMemberWords{"길드원", "Guild Members", "ギルドメンバー"};
+constexpr Words kMonsterWords{"몬스터", "Monsters", "モンスター"};
+constexpr Words kStoriesWords{"이야기", "Stories", "ストーリー"};
+constexpr Words kAchievementWords{"업적", "Achievements", "実績"};
+constexpr Words kOptionWords{"설정", "Options", "オプション"};
+constexpr Words kBattleWords{"전투", "Battle", "バトル"};
+constexpr Words kStoryWords{"이야기", "Story", "ストーリー"};
+constexpr Words kTrainingWords{"훈련", "Training", "トレーニング"};
+constexpr Words kGiftWords{"선물", "Gift", "プレゼント"};
+constexpr Words kNewClassWords{"새 직업", "New Class", "新しいクラス"};
+constexpr Words kCreditWords{
+    "길드 홀\n\n그림, 효과음, 음악:\nThe Battle for Wesnoth 아티스트와 작곡가",
+    "Guild Hall\n\nPictures, sounds and music:\nThe Battle for Wesnoth artists and composers",
+    "ギルドホール\n\n画像・効果音・音楽:\nThe Battle for Wesnoth のアーティストと作曲家"};
 
 // ---- Elements.
 
@@ -87,8 +114,8 @@ engine::Image& Picture(Object& o, std::string_view picture) {
     return image;
 }
 
-engine::Text& Label(Object& parent, const std::string& name, Vec2 at, Vec2 size, int fontSize,
-                    engine::TextAnchor alignment, bool title, const std::string& text = {}) {
+engine::Text& TextElement(Object& parent, const std::string& name, Vec2 at, Vec2 size, int fontSize,
+                          engine::TextAnchor alignment) {
     Object& o = Element(parent, name, at, size);
     auto& label = o.AddComponent<engine::Text>();
     label.SetFontSize(fontSize);
@@ -97,14 +124,35 @@ engine::Text& Label(Object& parent, const std::string& name, Vec2 at, Vec2 size,
     label.SetBestFit(true);
     label.SetBestFitMaxSize(fontSize);
     label.SetBestFitMinSize(fontSize / 2);
-    label.SetText(text);
-    o.AddComponent<FontChanger>().isTitle = title;
     return label;
 }
 
+// A text whose words the code sets; it follows the language's font.
+engine::Text& Label(Object& parent, const std::string& name, Vec2 at, Vec2 size, int fontSize,
+                    engine::TextAnchor alignment, bool title, const std::string& text = {}) {
+    engine::Text& label = TextElement(parent, name, at, size, fontSize, alignment);
+    label.SetText(text);
+    label.object().AddComponent<FontChanger>().isTitle = title;
+    return label;
+}
+
+// A caption of the scene's own, in the player's language.
+engine::Text& Caption(Object& parent, const std::string& name, Vec2 at, Vec2 size, int fontSize,
+                      engine::TextAnchor alignment, bool title, const Words& words) {
+    engine::Text& label = TextElement(parent, name, at, size, fontSize, alignment);
+    auto& caption = label.object().AddComponent<SceneCaption>();
+    caption.words = words;
+    caption.isTitle = title;
+    caption.myText = &label;
+    caption.Refresh();
+    return label;
+}
+
+constexpr Words kNoWords{"", "", ""};
+
 // A button whose click runs one operation of the game manager.
 engine::Button& ManagerButton(Object& parent, const std::string& name, Vec2 at, Vec2 size,
-                              const std::string& caption, const engine::Ref<GameManager>& gm,
+                              const Words& caption, const engine::Ref<GameManager>& gm,
                               void (GameManager::*action)()) {
     Object& o = Element(parent, name, at, size);
     Picture(o, kButtonPicture);
@@ -114,8 +162,8 @@ engine::Button& ManagerButton(Object& parent, const std::string& name, Vec2 at, 
             if (GameManager* m = gm.get()) (m->*action)();
         });
     }
-    Label(o, "Label", {0.0f, 0.0f}, {size.x - 30.0f, size.y - 16.0f}, 44, engine::TextAnchor::MiddleCenter,
-          false, caption);
+    Caption(o, "Label", {0.0f, 0.0f}, {size.x - 30.0f, size.y - 16.0f}, 44, engine::TextAnchor::MiddleCenter,
+            false, caption);
     return button;
 }
 
@@ -139,13 +187,13 @@ struct Panel {
 
 // A state's panel over the whole canvas: its switch, a translucent backdrop and a title under the
 // top bar. Hidden until the game manager shows it.
-Panel StatePanel(Object& canvas, const std::string& name, const std::string& title, Color back = kPanelBack) {
+Panel StatePanel(Object& canvas, const std::string& name, const Words& title, Color back = kPanelBack) {
     Object& root = Stretched(canvas, name);
     root.AddComponent<PanelControl>().OffDelay = kPanelOffDelay;
     Fill(root, back, false);
     Object& content = PanelContent(root);
-    Label(Anchored(content, "TitleArea", engine::AnchorPreset::Top, {0.0f, -230.0f}, {1000.0f, 110.0f}),
-          "Title", {0.0f, 0.0f}, {1000.0f, 110.0f}, 68, engine::TextAnchor::MiddleCenter, true, title);
+    Caption(Anchored(content, "TitleArea", engine::AnchorPreset::Top, {0.0f, -230.0f}, {1000.0f, 110.0f}),
+            "Title", {0.0f, 0.0f}, {1000.0f, 110.0f}, 68, engine::TextAnchor::MiddleCenter, true, title);
     root.SetActive(false);
     return Panel{&root, &content};
 }
@@ -296,8 +344,8 @@ void BuildGuildPanel(Object& canvas, GameManager& gm, const engine::Ref<GameMana
     GuildMenu& hall = root.AddComponent<GuildMenu>();
     Object& content = PanelContent(root);
     Object& top = Anchored(content, "Hall", engine::AnchorPreset::Top, {0.0f, -200.0f}, {1080.0f, 10.0f});
-    Label(top, "StateTitle", {0.0f, -40.0f}, {1000.0f, 90.0f}, 64, engine::TextAnchor::MiddleCenter, true,
-          "Guild");
+    Caption(top, "StateTitle", {0.0f, -40.0f}, {1000.0f, 90.0f}, 64, engine::TextAnchor::MiddleCenter, true,
+            kGuildWords);
     hall.guildTitle = &Label(top, "guildTitle", {0.0f, -130.0f}, {1000.0f, 70.0f}, 46,
                              engine::TextAnchor::MiddleCenter, false);
 
@@ -320,7 +368,7 @@ void BuildGuildPanel(Object& canvas, GameManager& gm, const engine::Ref<GameMana
 
     // The roster refresh: its text and back while a refresh is due, its countdown otherwise.
     engine::Button& refresh =
-        ManagerButton(status, "RefreshButton", {250.0f, 60.0f}, {420.0f, 130.0f}, "", self, nullptr);
+        ManagerButton(status, "RefreshButton", {250.0f, 60.0f}, {420.0f, 130.0f}, kNoWords, self, nullptr);
     hall.RefreshButton = &refresh;
     Object& refreshBack = Element(refresh.object(), "RefreshBack", {0.0f, 0.0f}, {400.0f, 110.0f});
     hall.RefreshBack = &Fill(refreshBack, {0.3f, 0.45f, 0.2f, 0.6f}, false);
@@ -345,23 +393,23 @@ void BuildGuildPanel(Object& canvas, GameManager& gm, const engine::Ref<GameMana
     hall.MainMenu = &menu;
     struct Nav {
         const char* name;
-        const char* caption;
+        Words caption;
         void (GameManager::*action)();
     };
     const Nav buttons[] = {
-        {"PartyButton", "Party", &GameManager::OnPartyButton},
-        {"MissionButton", "Missions", &GameManager::OnMissionButton},
-        {"SpecialMissionButton", "Special Missions", &GameManager::OnSpecialMissionButton},
-        {"DungeonButton", "Dungeon", &GameManager::OnDungeonMenuButton},
-        {"ShopButton", "Shop", &GameManager::OnShopButton},
-        {"SmiteButton", "Smite", &GameManager::OnSmiteUpgadeButton},
-        {"GuildMasterButton", "Guild Master", &GameManager::OnGuildMasterButton},
-        {"HeroButton", "Heroes", &GameManager::OnHeroButton},
-        {"NPCButton", "Members", &GameManager::OnNPCButton},
-        {"MobButton", "Monsters", &GameManager::OnMobButton},
-        {"EventButton", "Stories", &GameManager::OnEventButton},
-        {"AchievementButton", "Achievements", &GameManager::OnAchievementButton},
-        {"OptionButton", "Options", &GameManager::OnOptionButton},
+        {"PartyButton", kPartyWords, &GameManager::OnPartyButton},
+        {"MissionButton", kMissionWords, &GameManager::OnMissionButton},
+        {"SpecialMissionButton", kSpecialMissionWords, &GameManager::OnSpecialMissionButton},
+        {"DungeonButton", kDungeonWords, &GameManager::OnDungeonMenuButton},
+        {"ShopButton", kShopWords, &GameManager::OnShopButton},
+        {"SmiteButton", kSmiteWords, &GameManager::OnSmiteUpgadeButton},
+        {"GuildMasterButton", kGuildMasterWords, &GameManager::OnGuildMasterButton},
+        {"HeroButton", kHeroWords, &GameManager::OnHeroButton},
+        {"NPCButton", kMemberButtonWords, &GameManager::OnNPCButton},
+        {"MobButton", kMonsterWords, &GameManager::OnMobButton},
+        {"EventButton", kStoriesWords, &GameManager::OnEventButton},
+        {"AchievementButton", kAchievementWords, &GameManager::OnAchievementButton},
+        {"OptionButton", kOptionWords, &GameManager::OnOptionButton},
     };
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
         const float x = i % 2 == 0 ? -245.0f : 245.0f;
@@ -394,7 +442,7 @@ void BuildTopBar(Object& canvas, GameManager& gm, const engine::Ref<GameManager>
     top.GetComponent<engine::RectTransform>()->SetSizeDelta({0.0f, 150.0f});
     top.AddComponent<PanelControl>();
     Fill(top, kBarBack);
-    ManagerButton(top, "HomeButton", {-400.0f, 0.0f}, {230.0f, 110.0f}, "Guild", self,
+    ManagerButton(top, "HomeButton", {-400.0f, 0.0f}, {230.0f, 110.0f}, kGuildWords, self,
                   &GameManager::OnGuildButton);
     GuildMenu& hall = *gm.myGuildMenu;
     hall.Gold =
@@ -417,51 +465,51 @@ void BuildTopBar(Object& canvas, GameManager& gm, const engine::Ref<GameManager>
 }
 
 void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
-    gm.myShopMenu = &StatePanel(canvas, "Panel_Shop", "Shop").root->AddComponent<ShopMenu>();
+    gm.myShopMenu = &StatePanel(canvas, "Panel_Shop", kShopWords).root->AddComponent<ShopMenu>();
     gm.Panel_Shop = &gm.myShopMenu->object();
 
-    Panel smite = StatePanel(canvas, "Panel_Smite", "Smite");
+    Panel smite = StatePanel(canvas, "Panel_Smite", kSmiteWords);
     SmiteMenu& smiteMenu = smite.root->AddComponent<SmiteMenu>();
     Object& smiteVideo = Element(*smite.content, "SmiteRefillADBack", {0.0f, 0.0f}, {80.0f, 80.0f});
     smiteMenu.SmiteRefillADBack = &Fill(smiteVideo, {0.95f, 0.75f, 0.2f, 1.0f}, false);
     smiteMenu.SmiteRefillADBack->SetEnabled(false);
     gm.SmiteUpgradeMenu = &smiteMenu;
 
-    Panel master = StatePanel(canvas, "Panel_GuildMaster", "Guild Master");
+    Panel master = StatePanel(canvas, "Panel_GuildMaster", kGuildMasterWords);
     game::GuildMasterMenu& masterMenu = master.root->AddComponent<game::GuildMasterMenu>();
     Object& masterVideo = Element(*master.content, "RefreshADBack", {0.0f, 0.0f}, {80.0f, 80.0f});
     masterMenu.RefreshADBack = &Fill(masterVideo, {0.95f, 0.75f, 0.2f, 1.0f}, false);
     masterMenu.RefreshADBack->SetEnabled(false);
     gm.GuildMasterMenu = &masterMenu;
 
-    const auto list = [&](const char* name, const char* title, engine::Ref<engine::Object>& panel,
+    const auto list = [&](const char* name, const Words& title, engine::Ref<engine::Object>& panel,
                           engine::Ref<HeroMenu>& menu) {
         Panel p = StatePanel(canvas, name, title);
         panel = p.root;
         menu = &p.root->AddComponent<HeroMenu>();
     };
-    list("Panel_Hero", "Heroes", gm.Panel_Hero, gm.myHeroMenu);
-    list("Panel_NPC", "Guild Members", gm.Panel_NPC, gm.myNPCMenu);
-    list("Panel_Mob", "Monsters", gm.Panel_Mob, gm.myMobMenu);
+    list("Panel_Hero", kHeroWords, gm.Panel_Hero, gm.myHeroMenu);
+    list("Panel_NPC", kMemberWords, gm.Panel_NPC, gm.myNPCMenu);
+    list("Panel_Mob", kMonsterWords, gm.Panel_Mob, gm.myMobMenu);
 
-    Panel mission = StatePanel(canvas, "Panel_Mission", "Missions");
+    Panel mission = StatePanel(canvas, "Panel_Mission", kMissionWords);
     gm.Panel_Mission = mission.root;
     gm.myMissionMenu = &mission.root->AddComponent<MissionMenu>();
-    Panel special = StatePanel(canvas, "Panel_SpecialMission", "Special Missions");
+    Panel special = StatePanel(canvas, "Panel_SpecialMission", kSpecialMissionWords);
     gm.Panel_SpecialMission = special.root;
     gm.mySpecialMissionMenu = &special.root->AddComponent<MissionMenu>();
-    Panel dungeon = StatePanel(canvas, "Panel_Dungeon", "Dungeon");
+    Panel dungeon = StatePanel(canvas, "Panel_Dungeon", kDungeonWords);
     gm.Panel_Dungeon = dungeon.root;
     gm.myDungeonMenu = &dungeon.root->AddComponent<DungeonMenu>();
 
-    Panel battle = StatePanel(canvas, "Panel_Battle", "Battle", Color::Clear());
+    Panel battle = StatePanel(canvas, "Panel_Battle", kBattleWords, Color::Clear());
     gm.Panel_Battle = battle.root;
     gm.SmiteDamageText = &Label(*battle.content, "SmiteDamageText", {0.0f, -700.0f}, {900.0f, 80.0f}, 44,
                                 engine::TextAnchor::MiddleCenter, false);
     Object& speed = Element(*battle.content, "SpeedButtonBack", {420.0f, -780.0f}, {120.0f, 120.0f});
     gm.SpeedButtonBack = &Fill(speed, {0.95f, 0.75f, 0.2f, 1.0f}, false);
 
-    Panel event = StatePanel(canvas, "Panel_Event", "Story", Color::Clear());
+    Panel event = StatePanel(canvas, "Panel_Event", kStoryWords, Color::Clear());
     gm.Panel_Event = event.root;
     EventUI& story = event.root->AddComponent<EventUI>();
     Object& scripts = rt.CreateObject("ScriptRoot", event.root);
@@ -475,18 +523,18 @@ void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     story.ScriptRoot = &scripts;
     gm.myEventScene = &story;
 
-    Panel select = StatePanel(canvas, "Panel_EventSelect", "Stories");
+    Panel select = StatePanel(canvas, "Panel_EventSelect", kStoriesWords);
     gm.Panel_EventSelect = select.root;
     gm.mySceneMenu = &select.root->AddComponent<EventSceneMenu>();
-    Panel achievements = StatePanel(canvas, "Panel_Achievement", "Achievements");
+    Panel achievements = StatePanel(canvas, "Panel_Achievement", kAchievementWords);
     gm.Panel_Achievement = achievements.root;
     gm.myAchieveMenu = &achievements.root->AddComponent<AchievementMenu>();
-    gm.Panel_Training = StatePanel(canvas, "Panel_Training", "Training").root;
-    gm.Panel_Gift = StatePanel(canvas, "Panel_Gift", "Gift").root;
-    Panel option = StatePanel(canvas, "Panel_Option", "Options");
+    gm.Panel_Training = StatePanel(canvas, "Panel_Training", kTrainingWords).root;
+    gm.Panel_Gift = StatePanel(canvas, "Panel_Gift", kGiftWords).root;
+    Panel option = StatePanel(canvas, "Panel_Option", kOptionWords);
     gm.Panel_Option = option.root;
     gm.myOptionMenu = &option.root->AddComponent<OptionMenu>();
-    Panel gacha = StatePanel(canvas, "Panel_Gacha", "New Class");
+    Panel gacha = StatePanel(canvas, "Panel_Gacha", kNewClassWords);
     gm.Panel_Gacha = gacha.root;
     gm.myNewCharaMenu = &gacha.root->AddComponent<NewCharaMenu>();
 
@@ -502,8 +550,8 @@ void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
 void BuildCovers(Object& canvas, GameManager& gm) {
     Object& roll = Stretched(canvas, "StaffRoll");
     roll.AddComponent<PanelControl>();
-    Label(roll, "Credits", {0.0f, 0.0f}, {1000.0f, 1200.0f}, 56, engine::TextAnchor::MiddleCenter, false,
-          "Guild Hall\n\nPictures, sounds and music:\nThe Battle for Wesnoth artists and composers");
+    Caption(roll, "Credits", {0.0f, 0.0f}, {1000.0f, 1200.0f}, 56, engine::TextAnchor::MiddleCenter, false,
+            kCreditWords);
     roll.SetActive(false);
     gm.StaffRoll = &roll;
 

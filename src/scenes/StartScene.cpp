@@ -29,6 +29,7 @@
 #include "progress/PlayerData.h"
 #include "progress/ProgressTables.h"
 #include "scenes/MainScene.h"
+#include "scenes/SceneCaption.h"
 #include "services/Services.h"
 #include "widgets/BGMmanager.h"
 
@@ -45,14 +46,7 @@ constexpr Color kLogoColour{1.0f, 0.80f, 0.30f, 1.0f};
 constexpr Color kFieldColour{0.05f, 0.05f, 0.08f, 0.85f};
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.35f};
 
-// The start screen's own captions in the three languages. The text table has none of them, so they
-// come with the screen; they follow the player's language like every fixed text.
-struct Words {
-    const char* korean;
-    const char* english;
-    const char* japanese;
-};
-
+// The start screen's own captions.
 constexpr Words kLoadingWords{"불러오는 중...", "Loading...", "読み込み中…"};
 constexpr Words kVerifyingWords{"저장된 기록을 확인하는 중...", "Checking your saved progress...",
                                 "セーブデータを確認しています…"};
@@ -68,30 +62,6 @@ constexpr Words kRegisterWords{"가입하기", "Register", "新規登録"};
 constexpr Words kResetWords{"비밀번호 재설정 메일", "Forgot Password", "パスワード再設定"};
 constexpr Words kMusicOffWords{"음악 끄기", "Music Off", "音楽オフ"};
 constexpr Words kTapWords{"기사를 눌러 시작", "Tap the knight to start", "騎士をタップしてスタート"};
-
-// A caption of the start screen in the player's language and its font; refreshed at every
-// enabling, at start (the progress record has chosen the language by then) and on "SetFont".
-class StartCaption : public engine::Component {
-public:
-    Words words{"", "", ""};
-    bool isTitle = false;
-    engine::Ref<engine::Text> myText;
-
-    void Refresh() {
-        engine::Text* text = myText.get();
-        if (text == nullptr) return;
-        const int language = CurrentLanguage();
-        text->SetText(ByLanguage<const char*>(language, words.korean, words.english, words.japanese));
-        if (std::optional<engine::Font> font = FontSet::OfTextTable(isTitle)) text->SetFont(*font);
-    }
-
-protected:
-    void OnEnable() override { Refresh(); }
-    void Start() override { Refresh(); }
-    void OnMessage(std::string_view name) override {
-        if (name == "SetFont") Refresh();
-    }
-};
 
 // Switches the screen on once the tables and the record have started, so that its texts find the
 // fonts and the language on their first enabling.
@@ -160,7 +130,7 @@ engine::Text& Caption(Object& parent, const std::string& name, Vec2 offset, Vec2
                       const Words& words, Color colour = kTextColour, bool title = false) {
     Object& o = Element(parent, name, offset, size);
     engine::Text& text = AddText(o, fontSize, TextAnchor::MiddleCenter, colour);
-    auto& caption = o.AddComponent<StartCaption>();
+    auto& caption = o.AddComponent<SceneCaption>();
     caption.words = words;
     caption.isTitle = title;
     caption.myText = &text;

@@ -100,6 +100,43 @@ TEST_F(MainSceneContent, TheLogoPanelHasALogoPerLanguage) {
     EXPECT_TRUE(logo->LogoKor && logo->LogoEng && logo->LogoJap);
 }
 
+// The panel titles and button labels follow the player's language, as the fixed texts do.
+TEST_F(MainSceneContent, CaptionsFollowThePlayersLanguage) {
+    const auto textAt = [](const engine::Ref<engine::Object>& parent, const char* path) {
+        const engine::Object* o = parent ? parent->Find(path) : nullptr;
+        const engine::Text* t = o == nullptr ? nullptr : o->GetComponent<engine::Text>();
+        return t == nullptr ? std::string("<missing>") : t->text();
+    };
+    const auto label = [&](const char* button) {
+        return textAt(gm->myGuildMenu->MainMenu, (std::string(button) + "/Label").c_str());
+    };
+    const auto title = [&](const engine::Ref<engine::Object>& panel) {
+        return textAt(panel, "Content/TitleArea/Title");
+    };
+    struct Case {
+        int language;
+        const char* shop;
+        const char* options;
+    };
+    const Case cases[] = {{0, "상점", "설정"}, {1, "Shop", "Options"}, {2, "ショップ", "オプション"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        player().Language = c.language;
+        gm->SetFonts();
+        EXPECT_EQ(label("ShopButton"), c.shop);
+        EXPECT_EQ(label("OptionButton"), c.options);
+        // A hidden panel takes the language when it opens.
+        Enter(game::GS::Shop);
+        driver.Step();
+        EXPECT_EQ(title(gm->Panel_Shop), c.shop);
+        Enter(game::GS::Option);
+        driver.Step();
+        EXPECT_EQ(title(gm->Panel_Option), c.options);
+        Enter(game::GS::Guild);
+        driver.Step(Frames(1.0));
+    }
+}
+
 TEST_F(MainSceneContent, TheProgressRecordIsSizedAndAskedThroughTheScenesTables) {
     EXPECT_EQ(player().GuildBox.size(), static_cast<std::size_t>(game::kRosterSlots));
     EXPECT_EQ(player().EventOpen.size(), static_cast<std::size_t>(game::ContentFile::kSceneCount));
