@@ -59,7 +59,7 @@ constexpr Words kMissionWords{"임무", "Missions", "ミッション"};
 constexpr Words kSpecialMissionWords{"특별 임무", "Special Missions", "特別ミッション"};
 constexpr Words kDungeonWords{"던전", "Dungeon", "ダンジョン"};
 constexpr Words kShopWords{"상점", "Shop", "ショップ"};
-constexpr Words kSmiteWords{"스마이트", "Smite", "スマイト"};
+constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
 constexpr Words kGuildMasterWords{"길드 마스터", "Guild Master", "ギルドマスター"};
 constexpr Words kHeroWords{"영웅", "Heroes", "ヒーロー"};
 constexpr Words kMemberButtonWords{"길드원", "Members", "メンバー"};
