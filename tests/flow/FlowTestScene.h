@@ -23,17 +23,12 @@
 #include "scenes/MainScene.h"
 #include "support/FakeServices.h"
 #include "support/HeadlessDriver.h"
+#include "support/ScopedScreen.h"
 #include "widgets/MessageBox.h"
 
 namespace flow_test {
 
-// A 1080 x 1920 screen, so that canvas units are screen pixels; the default size comes back after.
-struct ScopedScreen {
-    ScopedScreen(int w, int h) { engine::Screen::SetSize(w, h); }
-    ~ScopedScreen() {
-        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-    }
-};
+using testing_support::ScopedScreen;
 
 // Records the sound and music calls for the life of the object.
 struct ScopedRecordingAudio {

@@ -24,6 +24,7 @@
 #include "scenes/StartScene.h"
 #include "support/FakeServices.h"
 #include "support/HeadlessDriver.h"
+#include "support/ScopedScreen.h"
 
 namespace {
 
@@ -32,13 +33,7 @@ using game::Loading;
 using game::PlayerData;
 using services::BackendCall;
 
-// A 1080 x 1920 screen, so that canvas units are screen pixels; the default size comes back after.
-struct ScopedScreen {
-    ScopedScreen() { engine::Screen::SetSize(1080, 1920); }
-    ~ScopedScreen() {
-        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-    }
-};
+using testing_support::ScopedScreen;
 
 bool Shown(const engine::Object* o) {
     return o != nullptr && o->activeSelf();

@@ -11,16 +11,11 @@
 #include "engine/ui/EventSystem.h"
 #include "flow/GameManager.h"
 #include "support/HeadlessDriver.h"
+#include "support/ScopedScreen.h"
 
 namespace widgets_test {
 
-// A 1080 x 1920 screen, so that canvas units are screen pixels; the default size comes back after.
-struct ScopedScreen {
-    ScopedScreen(int w, int h) { engine::Screen::SetSize(w, h); }
-    ~ScopedScreen() {
-        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-    }
-};
+using testing_support::ScopedScreen;
 
 // A headless runtime with an interface canvas and a game manager. The manager sits on an inactive
 // object: the widgets only read and write its fields, and its own start-up stays out of the way.

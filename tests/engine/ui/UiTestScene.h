@@ -12,17 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenKeyboard.h"
 #include "support/HeadlessDriver.h"
+#include "support/ScopedScreen.h"
 
 namespace ui_test {
 
-// Keeps the screen size of a test and puts the default back afterwards.
-struct ScopedScreen {
-    ScopedScreen(int w, int h) { engine::Screen::SetSize(w, h); }
-    ~ScopedScreen() {
-        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-        engine::ScreenKeyboard::Reset();
-    }
-};
+using testing_support::ScopedScreen;
 
 // Writes every pointer event it gets as "name:event" into a shared log.
 class Recorder : public engine::Component,
