@@ -29,5 +29,7 @@ void GuildMenu::SetHero(int /*index*/) {}
 void GuildMenu::SetFocusCharacter(int /*myIndex*/) {}
 void GuildMenu::UpdateGuild() {}
 void GuildMenu::UpdateGuildTexts() {}
+void GuildMenu::SetStamina(bool /*needSave*/) {}
+void GuildMenu::ConsumeStamina(int /*value*/) {}
 
 }  // namespace game

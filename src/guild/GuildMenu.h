@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "guild/GuildCharacter.h"
+#include "guild/PartyUIBox.h"
 
 namespace game {
 
@@ -17,6 +18,8 @@ namespace game {
 class GuildMenu : public engine::Component {
 public:
     std::vector<GuildCharacter> GuildCharacters;  // one per roster slot
+    // The four party boxes: box 0 the guild master, boxes 1 to 3 the members chosen for battle.
+    std::vector<engine::Ref<PartyUIBox>> Party;
 
     // The focused roster slot and its setIndex.
     int FocusIndex = 0;
@@ -69,6 +72,12 @@ public:
     void UpdateGuild();
     // Re-sets every slot's texts in the current language. Filled by the guild subsystem.
     void UpdateGuildTexts();
+    // Clamps every member slot's stamina, copies it into the progress record and, with needSave,
+    // asks for a deferred save. Filled by the guild subsystem.
+    void SetStamina(bool needSave);
+    // Each member in party boxes 1 to 3 with stamina above 0 loses value (never below 0); the
+    // guild master's slot is set to 100. Filled by the guild subsystem.
+    void ConsumeStamina(int value);
 
 protected:
     void Update() override;
