@@ -36,7 +36,7 @@ public:
     static constexpr int kAreaCount = 4;
     static constexpr int kEventAreaCount = 9;
     static constexpr int kDungeonCount = 1;
-    static constexpr int kSceneCount = 2;
+    static constexpr int kSceneCount = 22;
     // "tables/Stage_Area0.json" and so on.
     static std::string AreaStages(int area);
     static std::string EventAreaStages(int specialType);
