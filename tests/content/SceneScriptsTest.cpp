@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -504,45 +505,65 @@ TEST_F(SceneScriptsTest, EachCastMemberKeepsOneNameThroughTheStory) {
     }
 }
 
-// Sprite codes against the delivered sprite lists and the member table. The member list and table
-// are still placeholders while the character content is written; the member half waits for them.
+// Sprite codes against the delivered sprite lists and character tables: a member is shown by the
+// picture and under the name of their row, a monster by the picture of a monster row of its name.
+// The tables and lists are placeholders until the character content is delivered; until the member
+// table holds the rows the scenes name, this check waits for it.
 TEST_F(SceneScriptsTest, TheCastMatchesTheCharacterTablesAndSpriteLists) {
     testing_support::HeadlessDriver driver;
     auto& heroes = engine::CreateObject("HeroSprites")->AddComponent<SpriteSet>();
     auto& memberSprites = engine::CreateObject("NPCSprites")->AddComponent<SpriteSet>();
-    auto& monsters = engine::CreateObject("BossSprites")->AddComponent<SpriteSet>();
+    auto& monsterSprites = engine::CreateObject("BossSprites")->AddComponent<SpriteSet>();
     auto& members = engine::CreateObject("NPCCharaData")->AddComponent<CharacterData>();
+    auto& monsters = engine::CreateObject("BossCharaData")->AddComponent<CharacterData>();
     ASSERT_TRUE(heroes.LoadContent(ContentFile::HeroSprites));
     ASSERT_TRUE(memberSprites.LoadContent(ContentFile::GuildMemberSprites));
-    ASSERT_TRUE(monsters.LoadContent(ContentFile::MonsterSprites));
+    ASSERT_TRUE(monsterSprites.LoadContent(ContentFile::MonsterSprites));
     ASSERT_TRUE(members.LoadContent(ContentFile::GuildMembers));
-    std::map<int, Texts> memberNames;  // row -> name
+    ASSERT_TRUE(monsters.LoadContent(ContentFile::Monsters));
+    struct Cast {
+        int code;
+        Texts name;
+        std::string where;
+    };
+    std::vector<Cast> cast;
+    int highestMember = -1;
     for (const Scene& s : scenes_) {
         for (std::size_t k = 0; k < s.lines.size(); ++k) {
             const Line& l = s.lines[k];
             if (l.cmd != CMD::Actor || l.int1 < 0 || l.int1 == 99) continue;
-            if (IsMember(l.int1))
-                memberNames[l.int1 - 100] = l.text;
-            else if (IsMonster(l.int1))
-                EXPECT_LT(static_cast<std::size_t>(l.int1 % 100), monsters.Images.size()) << Where(s, k);
-            else
-                EXPECT_LT(static_cast<std::size_t>(l.int1), heroes.Images.size()) << Where(s, k);
+            cast.push_back({l.int1, l.text, Where(s, k)});
+            if (IsMember(l.int1)) highestMember = std::max(highestMember, l.int1 - 100);
         }
     }
-    ASSERT_FALSE(memberNames.empty());
-    const int highest = memberNames.rbegin()->first;
-    if (members.CharacterDataTotal() <= highest)
+    ASSERT_GE(highestMember, 0);
+    if (members.CharacterDataTotal() <= highestMember) {
         GTEST_SKIP() << "the member table has " << members.CharacterDataTotal()
-                     << " rows and the scenes name row " << highest
-                     << ": the member cast is checked once the character content is delivered";
-    for (const auto& [row, name] : memberNames) {
-        SCOPED_TRACE("member row " + std::to_string(row));
-        const std::shared_ptr<const CharacterSet> r = members.Row(row);
-        ASSERT_TRUE(r);
-        // Actor code 100 + row shows member sprite entry `row`, which must be the row's picture.
-        EXPECT_EQ(r->Image, row);
-        EXPECT_LT(static_cast<std::size_t>(row), memberSprites.Images.size());
-        EXPECT_EQ(name, (Texts{r->Name_Korean, r->Name_English, r->Name_Japanese}));
+                     << " rows and the scenes name row " << highestMember
+                     << ": the cast is checked once the character content is delivered";
+    }
+    for (const Cast& c : cast) {
+        SCOPED_TRACE(c.where);
+        if (IsMember(c.code)) {
+            const int row = c.code - 100;
+            const std::shared_ptr<const CharacterSet> r = members.Row(row);
+            ASSERT_TRUE(r) << "member row " << row;
+            // Code 100 + row shows member sprite entry `row`, which must be the row's own picture.
+            EXPECT_EQ(r->Image, row);
+            EXPECT_LT(static_cast<std::size_t>(row), memberSprites.Images.size());
+            EXPECT_EQ(c.name, (Texts{r->Name_Korean, r->Name_English, r->Name_Japanese}));
+        } else if (IsMonster(c.code)) {
+            const int entry = c.code % 100;
+            EXPECT_LT(static_cast<std::size_t>(entry), monsterSprites.Images.size());
+            bool named = false;
+            for (const CharacterSet& r : *monsters.CharacterSets()) {
+                named = named ||
+                        (r.Image == entry && c.name == Texts{r.Name_Korean, r.Name_English, r.Name_Japanese});
+            }
+            EXPECT_TRUE(named) << "no monster row named " << c.name << " has sprite " << entry;
+        } else {
+            EXPECT_LT(static_cast<std::size_t>(c.code), heroes.Images.size());
+        }
     }
 }
 
