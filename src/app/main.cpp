@@ -24,5 +24,7 @@ int main(int argc, char** argv) {
     app::DesktopApp desktop(*parsed.options);
     desktop.SetStart(app::StartProgram);
     desktop.SetQuitCheck([] { return services::Services::links().QuitRequested(); });
-    return desktop.Run();
+    const int code = desktop.Run();
+    if (!desktop.failure().empty()) std::fprintf(stderr, "guildhall: %s\n", desktop.failure().c_str());
+    return code;
 }
