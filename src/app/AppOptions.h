@@ -25,6 +25,12 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseAppOptions(const std::vector<std::string>& args);
-const char* AppUsage();
+// The short form of the command line, for mistakes.
+std::string AppUsage();
+// Every option and setting, one line each, and where the game keeps what it keeps.
+std::string AppHelp();
+// The reasons, one per line, why the --set entries cannot be used (an unknown key, a value of the
+// wrong form); empty when all can.
+std::string CheckSettingEntries(const AppOptions& options);
 
 }  // namespace app

@@ -12,12 +12,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParsedOptions parsed = app::ParseAppOptions(args);
     if (!parsed.options) {
-        std::fprintf(stderr, "guildhall: %s\n%s", parsed.error.c_str(), app::AppUsage());
+        std::fprintf(stderr, "guildhall: %s\n%s", parsed.error.c_str(), app::AppUsage().c_str());
         return 2;
     }
     if (parsed.options->help) {
-        std::fputs(app::AppUsage(), stdout);
+        std::fputs(app::AppHelp().c_str(), stdout);
         return 0;
+    }
+    if (const std::string bad = app::CheckSettingEntries(*parsed.options); !bad.empty()) {
+        std::fprintf(stderr, "guildhall: %s\n", bad.c_str());
+        return 2;
     }
     // The services outlive the program's runtime.
     app::ProgramServices programServices(*parsed.options);

@@ -55,6 +55,22 @@ TEST(AppOptions, RefusesMistakesWithAReason) {
     }
 }
 
+TEST(AppOptions, HelpNamesEveryOptionAndTheSettingsAndSetEntriesAreChecked) {
+    const std::string help = app::AppHelp();
+    for (const char* option :
+         {"--headless", "--frames", "--size", "--screenshot", "--profile", "--set", "--help",
+          "device.language", "assets.pictures", "\"Language\"", "settings.json"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    app::AppOptions o =
+        *app::ParseAppOptions({"--set", "device.language=ja", "--set", "ads.enabled=no"}).options;
+    EXPECT_EQ(app::CheckSettingEntries(o), "");
+    o = *app::ParseAppOptions({"--set", "device.langage=ja", "--set", "web.connect_timeout=soon"}).options;
+    const std::string why = app::CheckSettingEntries(o);
+    EXPECT_NE(why.find("unknown setting 'device.langage'"), std::string::npos) << why;
+    EXPECT_NE(why.find("web.connect_timeout needs"), std::string::npos) << why;
+}
+
 class DesktopAppIntegration : public ::testing::Test {
 protected:
     DesktopAppIntegration() {
