@@ -126,6 +126,41 @@ std::unordered_map<Rgb, Rgb> TeamColors::Mapping(const Range& range) const {
     return out;
 }
 
+namespace {
+
+constexpr int kNearKey = 40;  // how far (in RGB) an edge pixel of a key area may stray from its key
+
+// A key's team colour for a pixel near that key: anti-aliased edges and hand-touched pixels of the
+// art come close to a key without matching it, and would show as stray magenta.
+std::optional<Rgb> NearKey(Rgb px, const std::unordered_map<Rgb, Rgb>& mapping) {
+    const int r = Red(px);
+    const int g = Green(px);
+    const int b = Blue(px);
+    if (r - g < 40 || b - g < 20) return std::nullopt;  // not of the keys' hue
+    int best = kNearKey * kNearKey + 1;
+    const std::pair<const Rgb, Rgb>* found = nullptr;
+    for (const auto& entry : mapping) {
+        const int dr = r - Red(entry.first);
+        const int dg = g - Green(entry.first);
+        const int db = b - Blue(entry.first);
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < best) {
+            best = d;
+            found = &entry;
+        }
+    }
+    if (found == nullptr) return std::nullopt;
+    auto shift = [](int team, int pixel, int key) {
+        return static_cast<Rgb>(std::clamp(team + pixel - key, 0, 255));
+    };
+    const Rgb key = found->first;
+    const Rgb team = found->second;
+    return (shift(Red(team), r, Red(key)) << 16) | (shift(Green(team), g, Green(key)) << 8) |
+           shift(Blue(team), b, Blue(key));
+}
+
+}  // namespace
+
 int TeamColors::Recolor(SDL_Surface* surface, const std::unordered_map<Rgb, Rgb>& mapping) {
     if (surface == nullptr || mapping.empty() || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
         return 0;
@@ -138,8 +173,14 @@ int TeamColors::Recolor(SDL_Surface* surface, const std::unordered_map<Rgb, Rgb>
             // Clear pixels too: scaling blends them into their neighbours.
             const Uint32 px = row[x];
             auto it = mapping.find(px & 0xFFFFFFu);
-            if (it == mapping.end()) continue;
-            row[x] = (px & 0xFF000000u) | it->second;
+            std::optional<Rgb> team;
+            if (it != mapping.end()) {
+                team = it->second;
+            } else {
+                team = NearKey(px & 0xFFFFFFu, mapping);
+            }
+            if (!team) continue;
+            row[x] = (px & 0xFF000000u) | *team;
             ++changed;
         }
     }

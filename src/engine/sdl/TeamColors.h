@@ -16,7 +16,8 @@ namespace engine::sdl {
 // run of key colours (a palette, darkest to lightest or in any order); each team has a colour range
 // of an average, a highlight and a shadow shade. Every key colour becomes a shade of the range
 // with the key's lightness: keys darker than the palette's most saturated key run from the shadow
-// to the average, lighter ones from the average to the highlight. Pixels of other colours stay.
+// to the average, lighter ones from the average to the highlight. Pixels near a key take its team
+// colour too; others stay.
 class TeamColors {
 public:
     using Rgb = std::uint32_t;  // 0xRRGGBB
@@ -37,7 +38,9 @@ public:
     const Range* range(std::string_view id) const;
     // Key colour to team colour for one range.
     std::unordered_map<Rgb, Rgb> Mapping(const Range& range) const;
-    // Replaces every key colour of an ARGB8888 surface (alpha kept); the number of pixels changed.
+    // Replaces every key colour of an ARGB8888 surface (alpha kept), and every colour of the keys'
+    // hue within a short distance of a key by that key's team colour shifted by the same
+    // difference; the number of pixels changed.
     static int Recolor(SDL_Surface* surface, const std::unordered_map<Rgb, Rgb>& mapping);
 
 private:

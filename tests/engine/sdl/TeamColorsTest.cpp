@@ -18,13 +18,17 @@ using Rgb = TeamColors::Rgb;
 const std::filesystem::path kFixtures = std::filesystem::path(GUILDHALL_FIXTURES) / "teamcolor";
 const std::filesystem::path kInstalled = "/usr/share/games/wesnoth/1.16/data/core/team-colors.cfg";
 
-// Row 0 of a picture: 0xAARRGGBB per pixel.
-std::vector<std::uint32_t> FirstRow(const engine::PictureRef& p) {
+// A row of a picture: 0xAARRGGBB per pixel.
+std::vector<std::uint32_t> Row(const engine::PictureRef& p, int y) {
     std::vector<std::uint32_t> out;
     SDL_Surface* s = p->pixels();
-    const auto* row = static_cast<const std::uint32_t*>(s->pixels);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * s->pitch);
     out.assign(row, row + s->w);
     return out;
+}
+std::vector<std::uint32_t> FirstRow(const engine::PictureRef& p) {
+    return Row(p, 0);
 }
 
 class TeamColorsTest : public ::testing::Test {
@@ -83,6 +87,13 @@ TEST_F(TeamColorsTest, UnitSpritesAreRecolouredOnLoadPerTeamAndOtherPicturesAreN
     EXPECT_EQ(party[6], 0x802040A0u);  // half clear: the alpha stays
     EXPECT_EQ(party[7] & 0xFFFFFFu, 0x2040A0u);
 
+    // Near a key, of its hue: the key's team colour shifted alike. Farther off, or of another hue: kept.
+    const std::vector<std::uint32_t> edges = Row(PictureStore::Get("units/knight.png"), 1);
+    EXPECT_EQ(edges[0], 0xFF2644A6u);
+    EXPECT_EQ(edges[1], 0xFF8040C0u);
+    EXPECT_EQ(edges[2], 0xFFD02060u);
+    EXPECT_EQ(edges[3], 0xFF808080u);
+
     const std::vector<std::uint32_t> enemy = FirstRow(PictureStore::Get("units/knight.png", 1));
     EXPECT_EQ(enemy[2], 0xFFC02010u);
     EXPECT_EQ(PictureStore::Get("units/knight.png", 1), PictureStore::Get("units/knight.png", 1));
@@ -123,8 +134,13 @@ TEST_F(TeamColorsTest, TheInstalledPaletteLeavesNoKeyColourInAUnitSprite) {
     EXPECT_GT(countKeys(PictureStore::Get(sprite)), 0);  // the art does carry key pixels
     PictureStore::SetTeamColors(
         {colors->Mapping(*colors->range("blue")), colors->Mapping(*colors->range("red"))});
-    EXPECT_EQ(countKeys(PictureStore::Get(sprite)), 0);
-    EXPECT_EQ(countKeys(PictureStore::Get(sprite, 1)), 0);
+    for (const char* frame :
+         {"units/human-loyalists/swordsman.png", "units/human-loyalists/swordsman-attack-1.png",
+          "units/human-loyalists/swordsman-attack-2.png", "units/human-loyalists/swordsman-attack-3.png",
+          "units/human-loyalists/swordsman-idle-1.png", "units/orcs/grunt.png"}) {
+        EXPECT_EQ(countKeys(PictureStore::Get(frame)), 0) << frame;
+        EXPECT_EQ(countKeys(PictureStore::Get(frame, 1)), 0) << frame;
+    }
 }
 
 }  // namespace
