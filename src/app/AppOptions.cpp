@@ -23,7 +23,7 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 
 std::string AppUsage() {
     return "usage: guildhall [--headless] [--frames N] [--size WxH] [--screenshot FILE]\n"
-           "                 [--profile DIR] [--set key=value]...\n";
+           "                 [--profile DIR] [--set key=value]... [--tour FILE [--tour-shots PATTERN]]\n";
 }
 
 std::string AppHelp() {
@@ -93,6 +93,13 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 return {std::nullopt, "--screenshot needs a file"};
         } else if (a == "--profile") {
             if (!value(o.profile) || o.profile.empty()) return {std::nullopt, "--profile needs a folder"};
+        } else if (a == "--tour") {
+            if (!value(o.tour) || o.tour.empty()) return {std::nullopt, "--tour needs a tour file"};
+        } else if (a == "--tour-shots") {
+            if (!value(o.tourShots) || o.tourShots.find("{screen}") == std::string::npos) {
+                return {std::nullopt,
+                        "--tour-shots needs a file pattern with {screen}, such as out/{screen}-en.png"};
+            }
         } else if (a == "--set") {
             if (!value(v)) return {std::nullopt, "--set needs key=value"};
             const std::size_t eq = v.find('=');

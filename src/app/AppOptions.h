@@ -16,6 +16,8 @@ struct AppOptions {
     std::string screenshot;  // written after the last frame (or frame `frames`)
     std::string profile;     // kept for the services
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value, in order
+    std::string tour;       // a tour file: walk the screens and write their pictures
+    std::string tourShots;  // where the tour's pictures go; "{screen}" is the screen's name
     bool help = false;
 };
 

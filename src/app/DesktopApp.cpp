@@ -99,6 +99,7 @@ bool DesktopApp::Frame(double seconds) {
     if (!options_.screenshot.empty() && (last || (options_.frames == 0 && quit))) {
         if (!renderer_->SaveScreenshot(options_.screenshot)) screenshotFailed_ = true;
     }
+    if (!last && !quit && afterFrame_ && !afterFrame_(*runtime_, renderer_.get())) return false;
     return !last && !quit;
 }
 
@@ -108,7 +109,7 @@ int DesktopApp::Run() {
         return 1;
     }
     if (options_.headless) {
-        if (options_.frames == 0) options_.frames = 1;
+        if (options_.frames == 0) options_.frames = afterFrame_ ? kMostFramesWithoutLimit : 1;
         while (Frame(kHeadlessFrameSeconds)) {
         }
     } else {

@@ -37,6 +37,11 @@ public:
     void SetStart(std::function<void(engine::Runtime&)> start) { start_ = std::move(start); }
     // Asked after every frame: true ends the program (the game's own quit).
     void SetQuitCheck(std::function<bool()> check) { quitCheck_ = std::move(check); }
+    // Asked after every frame, after the screenshot: false ends the program (a tour's end). While
+    // one is set, a headless run without --frames runs until it says so.
+    void SetAfterFrame(std::function<bool(engine::Runtime&, engine::sdl::SdlRenderer*)> after) {
+        afterFrame_ = std::move(after);
+    }
     // Runs the frames; the program's exit code (0, or 1 when the window or the screenshot failed).
     int Run();
     // Why the window could not be opened, for the terminal; empty when it could.
@@ -51,6 +56,7 @@ public:
 
     static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
     static constexpr double kMaxFrameSeconds = 0.1;
+    static constexpr int kMostFramesWithoutLimit = 100000;
     static constexpr int kCanvasReferenceWidth = 1080;
     static constexpr int kCanvasReferenceHeight = 1920;
     static constexpr const char* kHeadlessHint =
@@ -65,6 +71,7 @@ private:
     AppOptions options_;
     std::function<void(engine::Runtime&)> start_;
     std::function<bool()> quitCheck_;
+    std::function<bool(engine::Runtime&, engine::sdl::SdlRenderer*)> afterFrame_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::sdl::SdlRenderer> renderer_;
     std::unique_ptr<engine::sdl::SdlAudio> audio_;

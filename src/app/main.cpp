@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "app/DesktopApp.h"
 #include "app/ProgramScenes.h"
 #include "app/ProgramServices.h"
+#include "app/TourRunner.h"
 #include "services/Services.h"
 
 int main(int argc, char** argv) {
@@ -23,12 +25,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "guildhall: %s\n", bad.c_str());
         return 2;
     }
+    std::optional<app::TourRunner> tour;
+    if (!parsed.options->tour.empty()) {
+        std::string why;
+        tour = app::TourRunner::Load(parsed.options->tour, why);
+        if (!tour) {
+            std::fprintf(stderr, "guildhall: %s\n", why.c_str());
+            return 2;
+        }
+        if (!parsed.options->tourShots.empty()) tour->SetShotPattern(parsed.options->tourShots);
+    }
     // The services outlive the program's runtime.
     app::ProgramServices programServices(*parsed.options);
     app::DesktopApp desktop(*parsed.options);
     desktop.SetStart(app::StartProgram);
     desktop.SetQuitCheck([] { return services::Services::links().QuitRequested(); });
-    const int code = desktop.Run();
+    if (tour) {
+        desktop.SetAfterFrame([&tour](engine::Runtime& runtime, engine::sdl::SdlRenderer* renderer) {
+            return tour->AfterFrame(runtime, renderer);
+        });
+    }
+    int code = desktop.Run();
+    if (tour) {
+        std::fprintf(stderr, "guildhall: tour: %zu pictures written, %zu screens skipped\n",
+                     tour->written().size(), tour->skipped().size());
+        if (!tour->skipped().empty() && code == 0) code = 3;
+    }
     if (!desktop.failure().empty()) std::fprintf(stderr, "guildhall: %s\n", desktop.failure().c_str());
     return code;
 }
