@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenKeyboard.h"
+#include "flow/GameManager.h"
 #include "support/FakeServices.h"
 
 namespace fs = std::filesystem;
@@ -152,8 +153,9 @@ TEST_F(TourIntegration, PressesButtonsThroughThePointerAndPicturesTheScreensItRe
     EXPECT_FALSE(fs::exists(dir / "covered.png"));
 }
 
-// A short part of the delivered tour on the real game: the start screen's e-mail panel, the guild
-// hall, one state's panel and the exit question, reached by pressing the game's own buttons.
+// A short part of the delivered tour on the real game in a landscape window: the start screen's
+// e-mail panel, the guild hall, one state's panel and the exit question, reached by pressing the
+// game's own buttons on the fitted canvas, whose figures the game uses.
 TEST_F(TourIntegration, TheDeliveredTourWalksTheGameFromTheStartScreenToTheExitQuestion) {
     std::string why;
     std::optional<app::TourRunner> tour =
@@ -166,12 +168,19 @@ TEST_F(TourIntegration, TheDeliveredTourWalksTheGameFromTheStartScreenToTheExitQ
     testing_support::FakeServices services;
     app::AppOptions o;
     o.headless = true;
+    o.width = 1280;
+    o.height = 720;
     app::DesktopApp desktop(o);
     desktop.SetStart(app::StartProgram);
-    desktop.SetAfterFrame([&tour](engine::Runtime& rt, engine::sdl::SdlRenderer* renderer) {
+    float ratio = 0.0f;
+    desktop.SetAfterFrame([&tour, &ratio](engine::Runtime& rt, engine::sdl::SdlRenderer* renderer) {
+        if (const game::GameManager* gm = game::GameManager::one.get()) ratio = gm->ScreenRatio;
         return tour->AfterFrame(rt, renderer);
     });
     EXPECT_EQ(desktop.Run(), 0);
+    EXPECT_FLOAT_EQ(ratio, 720.0f / 1920.0f);
+    EXPECT_EQ(services.device().ScreenWidth(), 405);
+    EXPECT_EQ(services.device().ScreenHeight(), 720);
     engine::ScreenKeyboard::Reset();
     EXPECT_EQ(tour->skipped(), std::vector<std::string>{});
     for (const char* screen : {"start-email", "guild", "options", "message-exit"})
