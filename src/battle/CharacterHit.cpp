@@ -10,6 +10,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
 
@@ -57,8 +58,15 @@ engine::Object* Character::ShowOnCanvas(const engine::Template& t, engine::Vec3 
     if (copy == nullptr) return nullptr;
     if (const engine::Camera* camera = engine::Camera::main()) {
         const engine::Vec3 viewport = camera->WorldToViewportPoint(world);
-        copy->transform().SetPosition({viewport.x * static_cast<float>(engine::Screen::width()),
-                                       viewport.y * static_cast<float>(engine::Screen::height()), 0.0f});
+        const engine::Vec2 screen{viewport.x * static_cast<float>(engine::Screen::width()),
+                                  viewport.y * static_cast<float>(engine::Screen::height())};
+        // Through the canvas's own mapping, so the point holds before the canvas is first laid out.
+        const engine::Object* parent = copy->parent();
+        if (const engine::Canvas* canvas =
+                parent != nullptr ? parent->GetComponent<engine::Canvas>() : nullptr)
+            copy->transform().SetLocalPosition(engine::Vec3(canvas->ScreenToCanvas(screen)));
+        else
+            copy->transform().SetPosition(engine::Vec3(screen));
     }
     return copy;
 }
