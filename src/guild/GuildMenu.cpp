@@ -31,5 +31,6 @@ void GuildMenu::UpdateGuild() {}
 void GuildMenu::UpdateGuildTexts() {}
 void GuildMenu::SetStamina(bool /*needSave*/) {}
 void GuildMenu::ConsumeStamina(int /*value*/) {}
+void GuildMenu::SetRandomHero() {}
 
 }  // namespace game

@@ -78,6 +78,10 @@ public:
     // Each member in party boxes 1 to 3 with stamina above 0 loses value (never below 0); the
     // guild master's slot is set to 100. Filled by the guild subsystem.
     void ConsumeStamina(int value);
+    // Installs a random open hero class other than the current one as the guild master's class
+    // and, when the class changed, puts it into ChangedHero of the game manager. Filled by the
+    // guild subsystem.
+    void SetRandomHero();
 
 protected:
     void Update() override;
