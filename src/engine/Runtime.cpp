@@ -258,7 +258,8 @@ Object* Runtime::FindObject(std::string_view name) const {
 
 void Runtime::RunStarts() {
     const auto due = static_cast<std::ptrdiff_t>(std::min(startsDue_, startQueue_.size()));
-    std::vector<Component*> queue(startQueue_.begin(), startQueue_.begin() + due);
+    std::vector<Component*>& queue = startBatch_;
+    queue.assign(startQueue_.begin(), startQueue_.begin() + due);
     startQueue_.erase(startQueue_.begin(), startQueue_.begin() + due);
     startsDue_ = 0;
     for (Component* c : queue) {
@@ -347,10 +348,14 @@ void Runtime::RemoveFinalized() {
 void Runtime::DestroyPending() {
     for (int round = 0; round < kMaxDestroyRounds; ++round) {
         if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
-        auto objects = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        auto comps = std::move(destroyComponentQueue_);
-        destroyComponentQueue_.clear();
+        // Swapped with kept buffers: freeing a large one makes the allocator sweep all its small
+        // free chunks, which costs more than the teardown itself.
+        std::vector<Object*>& objects = destroyBatch_;
+        objects.clear();
+        objects.swap(destroyQueue_);
+        std::vector<Component*>& comps = destroyComponentBatch_;
+        comps.clear();
+        comps.swap(destroyComponentQueue_);
 
         std::vector<Component*> freeComponents;
         for (Component* c : comps) {
@@ -460,7 +465,9 @@ std::shared_ptr<SceneLoad> Runtime::LoadSceneAsync(int index, int frames) {
 }
 
 void Runtime::PerformSceneLoad(int index) {
-    for (Object* root : std::vector<Object*>(roots_)) {
+    std::vector<Object*>& roots = destroyBatch_;
+    roots.assign(roots_.begin(), roots_.end());
+    for (Object* root : roots) {
         if (!root->persistent_) Destroy(root);
     }
     DestroyPending();

@@ -139,9 +139,12 @@ private:
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> startQueue_;
     std::size_t startsDue_ = 0;  // the part of startQueue_ that starts in this frame
+    std::vector<Component*> startBatch_;
     std::vector<Ref<Component>> refreshQueue_;
     std::vector<Object*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
+    std::vector<Object*> destroyBatch_;  // the round being destroyed; capacity is kept
+    std::vector<Component*> destroyComponentBatch_;
     std::vector<FrameSystem*> systems_;
     std::vector<SceneEntry> scenes_;
     std::vector<PendingLoad> sceneLoads_;
