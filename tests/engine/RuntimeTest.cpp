@@ -318,6 +318,21 @@ TEST_F(RuntimeTest, OnDestroyMayCreateAndDestroyObjects) {
     EXPECT_TRUE(rt.roots().empty());
 }
 
+TEST_F(RuntimeTest, ComponentAddedToAnAlreadyFinalizedChildGoesWithIt) {
+    Object& parent = rt.CreateObject("parent");
+    Object& child = rt.CreateObject("child", &parent);
+    auto& rec = parent.AddComponent<Recorder>("p");
+    Object* childPtr = &child;  // children are finalized before their parent's OnDestroy
+    rec.onDestroy = [childPtr](Recorder&) { childPtr->AddComponent<Recorder>("late"); };
+    rt.CreateObject("other").AddComponent<Recorder>("o");
+    engine::Destroy(&parent);
+    driver.Step();
+    Take();
+    driver.Step();  // the update pass must not meet the freed component
+    EXPECT_EQ(Take(), (Calls{"o.Update", "o.LateUpdate"}));
+    EXPECT_EQ(rt.objectCount(), 1u);
+}
+
 struct ParentCase {
     const char* name;
     engine::Vec3 parentPos;
