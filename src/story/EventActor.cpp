@@ -54,7 +54,7 @@ void EventActor::SetSpriteDefaultSize(float scale) {
     if (engine::Image* balloon = myWordBalloon.get())
         balloon->transform().SetLocalPosition({0.0f, wordBaloonY, 0.0f});
     if (engine::Object* anchor = ShadowAnchor.get())
-        anchor->transform().SetLocalPosition({0.0f, -kFigureHalfHeight * scale, 0.0f});
+        anchor->transform().SetLocalPosition({0.0f, -kFeetBelowMiddle * scale, 0.0f});
 }
 
 void EventActor::SetFlip(int flip) {

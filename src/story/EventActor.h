@@ -55,8 +55,9 @@ public:
 
     // The shadow's parent, which keeps it at the figure's feet.
     engine::Ref<engine::Object> ShadowAnchor;
-    // Half the figure's height at size 1, in stage units.
-    static constexpr float kFigureHalfHeight = 128.0f;
+    // Half the figure's box at size 1, in stage units, and how far below the middle its feet are.
+    static constexpr float kFigureHalfHeight = 180.0f;
+    static constexpr float kFeetBelowMiddle = 125.0f;
 
 protected:
     void LateUpdate() override;

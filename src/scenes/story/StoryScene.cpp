@@ -70,6 +70,8 @@ constexpr const char* kBalloons[] = {"dialogs/lite_opaque-background.png",
                                      "dialogs/lite_translucent-background.png"};
 constexpr const char* kEffects[kStoryEffects] = {"halo/holy/halo6.png", "halo/flame-burst-4.png",
                                                  "halo/lightning-bolt-1-1.png", "halo/teleport-5.png"};
+// The figure's box; the sprites are drawn inside it, keeping their shape.
+constexpr float kFigureBox = 2.0f * EventActor::kFigureHalfHeight;
 // The stage's origin, from the middle of the canvas.
 constexpr Vec2 kStageOrigin{0.0f, -150.0f};
 
@@ -94,9 +96,18 @@ engine::Image& Paint(Object& o, Color colour, std::string_view picture = {}, boo
     return image;
 }
 
-engine::Text& TextBox(Object& parent, const std::string& name, AnchorPreset preset, Vec2 at, Vec2 size,
-                      int fontSize, TextAnchor alignment) {
-    Object& o = Element(parent, name, preset, at, size);
+// The element spans the parent's width less a margin on each side.
+void Across(Object& o, float margin) {
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    const Vec2 at = rect->anchoredPosition();
+    const float y = rect->anchorMin().y;
+    rect->SetAnchors({0.0f, y}, {1.0f, y});
+    rect->SetSizeDelta({-2.0f * margin, rect->sizeDelta().y});
+    rect->SetAnchoredPosition(at);
+}
+
+// A text the code fills on an element of its own, in the language's font.
+engine::Text& Text(Object& o, int fontSize, TextAnchor alignment) {
     auto& text = o.AddComponent<engine::Text>();
     text.SetFontSize(fontSize);
     text.SetAlignment(alignment);
@@ -106,21 +117,26 @@ engine::Text& TextBox(Object& parent, const std::string& name, AnchorPreset pres
     text.SetBestFitMaxSize(fontSize);
     text.SetBestFitMinSize(fontSize / 2);
     text.SetRaycastTarget(false);
+    o.AddComponent<FontChanger>();
     return text;
 }
 
 // A text the code fills, in the language's font.
 engine::Text& Label(Object& parent, const std::string& name, AnchorPreset preset, Vec2 at, Vec2 size,
                     int fontSize, TextAnchor alignment) {
-    engine::Text& text = TextBox(parent, name, preset, at, size, fontSize, alignment);
-    text.object().AddComponent<FontChanger>();
-    return text;
+    return Text(Element(parent, name, preset, at, size), fontSize, alignment);
 }
 
 // A caption of the scene's own in the player's language.
 engine::Text& Caption(Object& parent, const std::string& name, AnchorPreset preset, Vec2 at, Vec2 size,
                       int fontSize, const Words& words) {
-    engine::Text& text = TextBox(parent, name, preset, at, size, fontSize, TextAnchor::MiddleCenter);
+    Object& o = Element(parent, name, preset, at, size);
+    auto& text = o.AddComponent<engine::Text>();
+    text.SetFontSize(fontSize);
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    text.SetColor(kInk);
+    text.SetWrap(true);
+    text.SetRaycastTarget(false);
     auto& caption = text.object().AddComponent<SceneCaption>();
     caption.words = words;
     caption.myText = &text;
@@ -142,16 +158,16 @@ EventActor& BuildActor(Object& stage, int slot) {
     Object& o = stage.runtime().CreateObject("Actor" + std::to_string(slot), &stage);
     EventActor& actor = o.AddComponent<EventActor>();
     Object& anchor = o.runtime().CreateObject("ShadowAnchor", &o);
-    anchor.transform().SetLocalPosition({0.0f, -EventActor::kFigureHalfHeight, 0.0f});
+    anchor.transform().SetLocalPosition({0.0f, -EventActor::kFeetBelowMiddle, 0.0f});
     anchor.transform().SetLocalScale({1.0f, 0.25f, 1.0f});
     engine::Image& shadow =
-        Paint(Element(anchor, "Shadow", AnchorPreset::Center, {0.0f, 0.0f}, {256.0f, 256.0f}),
+        Paint(Element(anchor, "Shadow", AnchorPreset::Center, {0.0f, 0.0f}, {kFigureBox, kFigureBox}),
               {0.0f, 0.0f, 0.0f, 0.35f});
     shadow.SetPreserveAspect(true);
-    engine::Image& figure =
-        Paint(Element(o, "Figure", AnchorPreset::Center, {0.0f, 0.0f}, {256.0f, 256.0f}), Color::White());
+    engine::Image& figure = Paint(
+        Element(o, "Figure", AnchorPreset::Center, {0.0f, 0.0f}, {kFigureBox, kFigureBox}), Color::White());
     figure.SetPreserveAspect(true);
-    Object& balloonObject = Element(o, "WordBalloon", AnchorPreset::Center, {0.0f, 150.0f}, {560.0f, 230.0f});
+    Object& balloonObject = Element(o, "WordBalloon", AnchorPreset::Center, {0.0f, 150.0f}, {460.0f, 210.0f});
     balloonObject.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});
     balloonObject.transform().SetLocalPosition({0.0f, 150.0f, 0.0f});
     engine::Image& balloon = Paint(balloonObject, Color::White());
@@ -221,17 +237,20 @@ void BuildStoryPanel(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     story.ShadeRight = &Paint(shade, Color::White());
     shade.SetActive(false);
 
-    Object& talkBox = Element(panel, "TalkBox", AnchorPreset::Bottom, {0.0f, 230.0f}, {1020.0f, 340.0f});
+    // The talk box and the monologue follow the canvas's width.
+    Object& talkBox = Element(panel, "TalkBox", AnchorPreset::Bottom, {0.0f, 230.0f}, {0.0f, 340.0f});
+    Across(talkBox, 30.0f);
     Paint(talkBox, kBoxBack);
-    story.TalkerName = &Label(talkBox, "TalkerName", AnchorPreset::TopLeft, {250.0f, -45.0f}, {460.0f, 70.0f},
+    story.TalkerName = &Label(talkBox, "TalkerName", AnchorPreset::TopLeft, {30.0f, -15.0f}, {700.0f, 70.0f},
                               44, TextAnchor::MiddleLeft);
-    story.Talk = &Label(talkBox, "Talk", AnchorPreset::Center, {0.0f, -30.0f}, {960.0f, 240.0f}, 46,
-                        TextAnchor::UpperLeft);
+    Object& talk = Element(talkBox, "Talk", AnchorPreset::Stretch, {0.0f, -40.0f}, {-60.0f, -100.0f});
+    story.Talk = &Text(talk, 46, TextAnchor::UpperLeft);
 
     Object& dark = Stretch(panel, "DarkScreen");
     story.DarkScreen = &Paint(dark, Color::Black());
-    story.Monologue = &Label(panel, "Monologue", AnchorPreset::Center, {0.0f, 80.0f}, {920.0f, 1100.0f}, 54,
-                             TextAnchor::MiddleCenter);
+    Object& monologue = Element(panel, "Monologue", AnchorPreset::Center, {0.0f, 80.0f}, {0.0f, 1100.0f});
+    Across(monologue, 70.0f);
+    story.Monologue = &Text(monologue, 54, TextAnchor::MiddleCenter);
     story.Monologue->object().SetActive(false);
 
     engine::Button& ok =
@@ -267,7 +286,7 @@ engine::Template RowTemplate() {
     return engine::Template{
         "EventListItem", [](Object& root) {
             auto& rect = root.AddComponent<engine::RectTransform>();
-            rect.SetSizeDelta({900.0f, 124.0f});
+            rect.SetSizeDelta({800.0f, 124.0f});
             EventListItem& item = root.AddComponent<EventListItem>();
             UIcontrol& control = root.AddComponent<UIcontrol>();
             control.duration = 0.2f;
@@ -277,13 +296,13 @@ engine::Template RowTemplate() {
             control.playAuto = true;
             Object& back = Stretch(root, "Back");
             item.myBack = &Paint(back, kBoxBack);
-            Object& face = Element(root, "Button", AnchorPreset::Center, {0.0f, 0.0f}, {880.0f, 110.0f});
+            Object& face = Element(root, "Button", AnchorPreset::Center, {0.0f, 0.0f}, {780.0f, 110.0f});
             item.myButton = &Paint(face, Color::White(), kButtonPicture, true);
             const engine::Ref<EventListItem> row(item);
             face.AddComponent<engine::Button>().AddListener([row] {
                 if (EventListItem* r = row.get()) r->Play();
             });
-            item.Title = &Label(face, "Title", AnchorPreset::Center, {0.0f, 0.0f}, {820.0f, 96.0f}, 44,
+            item.Title = &Label(face, "Title", AnchorPreset::Center, {0.0f, 0.0f}, {720.0f, 96.0f}, 44,
                                 TextAnchor::MiddleCenter);
         }};
 }
