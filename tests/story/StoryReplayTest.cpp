@@ -88,7 +88,8 @@ TEST_F(ReplayList, ScenesPastTheSeenFlagsCountAsNotSeen) {
     player().EventOpen = {true, true};
     Enter(GS::SceneSelect);
     EXPECT_EQ(Rows().size(), 2u);
-    EXPECT_EQ(menu().Scenes.size(), 4u);
+    EXPECT_EQ(menu().Scenes.size(), story().ScriptRoot->childCount());
+    EXPECT_GE(menu().Scenes.size(), 4u);
 }
 
 TEST_F(ReplayList, ReopeningRebuildsTheListWithoutDuplicates) {

@@ -7,6 +7,7 @@
 #include "data/ContentFile.h"
 #include "data/EventScriptData.h"
 #include "data/FontChanger.h"
+#include "data/SpriteSet.h"
 #include "engine/sdl/PictureStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -51,19 +52,6 @@ constexpr Words kCreditWords{
     "Wesnoth の\nアーティストと作曲家の皆さん\n\n\nフォント\nNoto Sans "
     "CJK\n\n\nプレイしていただき、\nありがとうございました！"};
 
-// Backdrops by number, 4:3 landscapes.
-constexpr const char* kBackdrops[kStoryBackdrops] = {"story/landscape-castle.jpg",
-                                                     "story/landscape-plain.jpg",
-                                                     "story/landscape-hills-01.jpg",
-                                                     "story/landscape-hills-02.jpg",
-                                                     "story/landscape-mountains-01.jpg",
-                                                     "story/landscape-mountains-03.jpg",
-                                                     "story/landscape-bridge.jpg",
-                                                     "story/landscape-coast.jpg",
-                                                     "story/swamp-01.jpg",
-                                                     "story/landscape-battlefield.jpg",
-                                                     "story/grim-altar.jpg",
-                                                     "story/landscape-bridge_sun.jpg"};
 // Balloon shapes: speech, shout, thought.
 constexpr const char* kBalloons[] = {"dialogs/lite_opaque-background.png",
                                      "dialogs/strong_opaque-background.png",
@@ -211,11 +199,13 @@ void BuildStoryPanel(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     const engine::Ref<EventUI> self(story);
 
     // The backdrop covers the canvas's height; its sides go past narrow screens.
-    story.Background =
-        &Paint(Element(panel, "Background", AnchorPreset::Center, {0.0f, 0.0f}, {2574.0f, 1920.0f}),
-               Color::White(), kBackdrops[0]);
-    for (const char* backdrop : kBackdrops)
+    Object& back = Element(panel, "Background", AnchorPreset::Center, {0.0f, 0.0f}, {2574.0f, 1920.0f});
+    story.Background = &Paint(back, Color::White());
+    SpriteSet& backdrops = back.AddComponent<SpriteSet>();
+    backdrops.LoadContent(ContentFile::StoryBackgrounds);
+    for (const std::string& backdrop : backdrops.Images)
         story.BackgroundSet.push_back(engine::sdl::PictureStore::Get(backdrop));
+    if (!story.BackgroundSet.empty()) story.Background->SetPicture(story.BackgroundSet[0]);
     for (const char* balloon : kBalloons)
         story.WordBalloonSet.push_back(engine::sdl::PictureStore::Get(balloon));
     for (const char* effect : kEffects)
