@@ -7,6 +7,8 @@
 
 #include "engine/Log.h"
 #include "engine/TextUtil.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
 #include "widgets/PhaseClock.h"
 
@@ -128,11 +130,24 @@ void EventActor::LateUpdate() {
     }
     if (engine::Image* figure = myImage.get()) figure->transform().SetLocalPosition(Pitch);
     if (engine::Image* balloon = myWordBalloon.get())
-        balloon->transform().SetLocalPosition(Vec3{0.0f, wordBaloonY, 0.0f} + Pitch);
+        balloon->transform().SetLocalPosition(Vec3{EdgeShift(), wordBaloonY, 0.0f} + Pitch);
     if (shadow != nullptr && myImage) {
         const Vec3 p = myImage->transform().localPosition();
         shadow->transform().SetLocalPosition({p.x, p.y / 5.0f, p.z});
     }
+}
+
+float EventActor::EdgeShift() const {
+    const engine::Image* balloon = myWordBalloon.get();
+    const engine::Canvas* canvas = object().GetComponentInParent<engine::Canvas>();
+    const auto* rect = balloon == nullptr ? nullptr : balloon->GetComponent<engine::RectTransform>();
+    const float facing = transform().localScale().x;
+    // Not while the actor shrinks to nothing: the shift would grow without bound.
+    if (canvas == nullptr || rect == nullptr || std::fabs(facing) < 0.5f) return 0.0f;
+    const float half = canvas->size().x * 0.5f - rect->size().x * 0.5f - kBalloonMargin;
+    const float x = transform().localPosition().x;
+    const float kept = half > 0.0f ? std::clamp(x, -half, half) : 0.0f;
+    return (kept - x) / facing;
 }
 
 engine::Routine EventActor::Jump() {

@@ -59,8 +59,15 @@ public:
     static constexpr float kFigureHalfHeight = 180.0f;
     static constexpr float kFeetBelowMiddle = 125.0f;
 
+    // The balloon keeps this far inside the canvas's sides.
+    static constexpr float kBalloonMargin = 10.0f;
+
 protected:
     void LateUpdate() override;
+
+private:
+    // How far the balloon moves sideways to stay on the canvas; 0 while it fits above the actor.
+    float EdgeShift() const;
 };
 
 }  // namespace game

@@ -195,3 +195,28 @@ TEST_F(StoryActor, AnActorLineWithCodeNinetyNineShowsTheGuildMastersClass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoryActor, ABalloonNearTheSideStaysOnTheCanvas) {
+    struct Case {
+        float x;
+        int flip;
+    };
+    for (const Case c :
+         {Case{480.0f, 0}, Case{480.0f, 1}, Case{-700.0f, 0}, Case{-480.0f, 1}, Case{100.0f, 0}}) {
+        SCOPED_TRACE(c.x);
+        a().SetPosition({c.x, 0.0f, 0.0f});
+        a().SetFlip(c.flip);
+        driver.Step();
+        const float facing = a().transform().localScale().x;
+        const float centre = c.x + a().myWordBalloon->transform().localPosition().x * facing;
+        // The canvas of the tests is 1080 wide and the balloon 460.
+        EXPECT_LE(std::fabs(centre), 540.0f - 230.0f - 10.0f + 0.01f);
+        if (std::fabs(c.x) <= 300.0f) {
+            EXPECT_EQ(a().myWordBalloon->transform().localPosition().x, 0.0f);
+        }
+    }
+}
+
+}  // namespace

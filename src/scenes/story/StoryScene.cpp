@@ -238,8 +238,10 @@ void BuildStoryPanel(engine::Runtime& rt, Object& canvas, GameManager& gm) {
 
     Object& dark = Stretch(panel, "DarkScreen");
     story.DarkScreen = &Paint(dark, Color::Black());
-    Object& monologue = Element(panel, "Monologue", AnchorPreset::Center, {0.0f, 80.0f}, {0.0f, 1100.0f});
-    Across(monologue, 70.0f);
+    // The narrator's text on a backing of its own, shown and hidden with it.
+    Object& monologue = Element(panel, "Monologue", AnchorPreset::Center, {0.0f, 150.0f}, {0.0f, 520.0f});
+    Across(monologue, 40.0f);
+    Paint(monologue, kBoxBack);
     story.Monologue = &Text(monologue, 54, TextAnchor::MiddleCenter);
     story.Monologue->object().SetActive(false);
 
