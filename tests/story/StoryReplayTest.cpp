@@ -231,3 +231,34 @@ TEST_F(FirstStart, AFreshProfilePlaysTheOpeningWithTheNameEntryAndEndsInTheGuild
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReplayList, ALongListIsDraggedUpToItsLastRowAndNoFurther) {
+    player().EventOpen.assign(player().EventOpen.size(), true);
+    gm->OnEventButton();
+    driver.Step(Frames(1.0));
+    engine::RectTransform& contents = *menu().myContents;
+    const float rest = contents.anchoredPosition().y;
+    const engine::Vec2 from{540.0f, 1000.0f};
+    driver.PressPointer(from);
+    driver.Step();
+    for (int i = 1; i <= 30; ++i) {
+        driver.MovePointer({540.0f, 1000.0f + 100.0f * static_cast<float>(i)});
+        driver.Step();
+    }
+    driver.ReleasePointer({540.0f, 4000.0f});
+    driver.Step();
+    const float travel = contents.anchoredPosition().y - rest;
+    EXPECT_FLOAT_EQ(travel, contents.sizeDelta().y - 1100.0f);
+    // The last row is then inside the list's window.
+    const float lastRowTop = rest + travel - 100.0f - 140.0f * static_cast<float>(Rows().size() - 1);
+    EXPECT_GT(lastRowTop, rest - 1100.0f);
+    // Shown again, the list starts from its top.
+    Enter(GS::Guild);
+    driver.Step(Frames(1.0));
+    Enter(GS::SceneSelect);
+    EXPECT_EQ(contents.anchoredPosition().y, rest);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "scenes/SceneCaption.h"
 #include "story/EventActor.h"
 #include "story/EventListItem.h"
+#include "story/EventListScroll.h"
 #include "story/EventSceneMenu.h"
 #include "story/EventUI.h"
 #include "widgets/AutoScroll.h"
@@ -307,6 +308,12 @@ void BuildReplayList(Object& panel, GameManager& gm) {
     contents.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 1.0f});
     contents.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, -330.0f});
     menu.myContents = contents.GetComponent<engine::RectTransform>();
+    // Dragged up and down between the title and the credits button; it takes drags between rows too.
+    Paint(contents, Color::Clear(), {}, true);
+    EventListScroll& scrolling = contents.AddComponent<EventListScroll>();
+    scrolling.myContents = menu.myContents;
+    scrolling.RestY = -330.0f;
+    scrolling.VisibleHeight = 1100.0f;
     Object& rows = Element(contents, "ListRoot", AnchorPreset::Top, {0.0f, 0.0f}, {0.0f, 0.0f});
     menu.ListRoot = &rows;
     menu.RowTemplate = RowTemplate();
