@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace game {
 
@@ -18,6 +19,21 @@ void EventListScroll::OnDrag(const engine::PointerEventData& data) {
     const float travel = std::max(0.0f, content->sizeDelta().y - VisibleHeight);
     const float y = content->anchoredPosition().y + data.delta.y / canvas->scaleFactor();
     content->SetAnchoredPosition({content->anchoredPosition().x, std::clamp(y, RestY, RestY + travel)});
+}
+
+void EventListScroll::LateUpdate() {
+    const engine::RectTransform* content = myContents.get();
+    const engine::Object* list = ListRoot.get();
+    if (content == nullptr || list == nullptr) return;
+    const float offset = content->anchoredPosition().y - RestY;
+    for (std::size_t i = 0; i < list->childCount(); ++i) {
+        engine::Object* row = list->GetChild(i);
+        const float y = row->transform().localPosition().y + offset;
+        const bool inside = y + RowHalfHeight <= 0.0f && y - RowHalfHeight >= -VisibleHeight;
+        for (engine::Graphic* g : row->GetComponentsInChildren<engine::Graphic>(true)) {
+            if (g->enabled() != inside) g->SetEnabled(inside);
+        }
+    }
 }
 
 }  // namespace game

@@ -254,11 +254,19 @@ TEST_F(ReplayList, ALongListIsDraggedUpToItsLastRowAndNoFurther) {
     // The last row is then inside the list's window.
     const float lastRowTop = rest + travel - 100.0f - 140.0f * static_cast<float>(Rows().size() - 1);
     EXPECT_GT(lastRowTop, rest - 1100.0f);
+    // Rows scrolled out of the window are neither drawn nor pressed; those in it are.
+    const std::vector<game::EventListItem*> rows = Rows();
+    EXPECT_FALSE(rows.front()->myButton->enabled());
+    EXPECT_FALSE(rows.front()->Title->enabled());
+    EXPECT_TRUE(rows.back()->myButton->enabled());
     // Shown again, the list starts from its top.
     Enter(GS::Guild);
     driver.Step(Frames(1.0));
     Enter(GS::SceneSelect);
     EXPECT_EQ(contents.anchoredPosition().y, rest);
+    driver.Step();
+    EXPECT_TRUE(Rows().front()->myButton->enabled());
+    EXPECT_FALSE(Rows().back()->myButton->enabled());
 }
 
 }  // namespace

@@ -315,6 +315,7 @@ void BuildReplayList(Object& panel, GameManager& gm) {
     scrolling.RestY = -330.0f;
     scrolling.VisibleHeight = 1100.0f;
     Object& rows = Element(contents, "ListRoot", AnchorPreset::Top, {0.0f, 0.0f}, {0.0f, 0.0f});
+    scrolling.ListRoot = &rows;
     menu.ListRoot = &rows;
     menu.RowTemplate = RowTemplate();
     if (gm.myEventScene) menu.DataRoot = gm.myEventScene->ScriptRoot;
