@@ -107,6 +107,19 @@ COUNT_PATTERN = {
 }
 
 
+def load_tuning():
+    """Per-stage strength factors that `balance --tune` found (stage code "AREA-INDEX")."""
+    try:
+        with open(TUNING_FILE, encoding="utf-8") as f:
+            return json.load(f)
+    except FileNotFoundError:
+        return {}
+
+
+TUNING_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tuning.json")
+TUNING = load_tuning()
+
+
 def mob_counts(area, place_index, stages, global_position):
     """Enemies per stage of a place: the first place of the campaign starts with single foes."""
     if area == 0 and place_index == 0:
@@ -168,6 +181,7 @@ def campaign_rows(area_number):
             # The first stages of the campaign stay gentle: a new party learns the last hit there.
             if area_number == 0 and k < 12:
                 share = 1.0 + (share - 1.0) * k / 12
+            share *= TUNING.get(f"{area_number}-{k}", 1.0)
             row = {"Row": k, "Name": names[0], "Name_Japanese": names[1], "Name_English": names[2],
                    "Level": level, "Random": 0, "Background": background, "Music": music,
                    "MobCount": count, "isBoss": 1 if boss else 0, "Flag": 0, "Gold": gold,
@@ -326,6 +340,9 @@ def write(name, rows):
 
 
 def main():
+    TUNING.clear()
+    TUNING.update(load_tuning())
+    tables._cache.clear()
     for a in range(4):
         write(f"Stage_Area{a}.json", campaign_rows(a))
     for typ, rows in special_tables().items():
