@@ -207,8 +207,9 @@ def campaign_rows(area_number):
 # --------------------------------------------------------------------------------------------
 # Special missions, by SpecialMissionType. Row 0's name is the mission's banner.
 
-def special(names, level, gold, background, entries, random=0):
-    """entries: (names or None, [ids], count, [levels]) per stage row."""
+def special(names, level, gold, background, entries, random=0, strength=1.0):
+    """entries: (names or None, [ids], count, [levels]) per stage row; strength scales the
+    monster level figures (the estimator found the missions easy at their listed levels)."""
     rows = []
     for k, (label, ids, count, levels) in enumerate(entries):
         label = names if k == 0 else label
@@ -218,7 +219,10 @@ def special(names, level, gold, background, entries, random=0):
                "Gold": gold, "Drop1": 0, "Drop2": 0}
         for slot in range(4):
             row[f"Mob{slot + 1}"] = ids[slot] if slot < len(ids) else 0
-            row[f"Mob{slot + 1}Lv"] = levels[slot] if slot < len(levels) else 0
+            # Member and class forms are whole characters with their skills: they keep their
+            # listed levels.
+            scale = strength if slot < len(ids) and ids[slot] >= 0 else 1.0
+            row[f"Mob{slot + 1}Lv"] = round(levels[slot] * scale) if slot < len(levels) else 0
         rows.append(row)
     return rows
 
@@ -237,7 +241,7 @@ def special_tables():
         (sub(road, ("국경 검문소", "国境の関所", "Border Checkpoint")), [43, 42, 47, 41], 4,
          [11, 11, 11, 11]),
         (sub(road, ("상인의 길", "商人の道", "Merchants' Way")), [2, 3, 4, 9], 3, [12, 12, 12, 12]),
-    ], random=[1, 1, 1, 1, 1])
+    ], random=[1, 1, 1, 1, 1], strength=1.5)
     ruins = ("유적 순찰", "遺跡パトロール", "Ruins Patrol")
     t[1] = special(ruins, 30, 420, 1, [
         (None, [21, 22, 20, 23], 3, [30, 30, 30, 30]),
@@ -247,7 +251,7 @@ def special_tables():
          [30, 30, 30, 30]),
         (sub(ruins, ("봉인된 회랑", "封印の回廊", "Sealed Gallery")), [27, 25, 22, 24], 4,
          [28, 28, 28, 28]),
-    ], random=[1, 1, 1, 1])
+    ], random=[1, 1, 1, 1], strength=1.4)
     # Monday: the destinies themselves: hero-class forms (EnemyId -100 - class).
     destiny = ("운명의 시련", "運命の試練", "Trial of Destiny")
     t[2] = special(destiny, 15, 0, 5, [
@@ -256,7 +260,7 @@ def special_tables():
         (sub(destiny, ("마법과 기도", "魔法と祈り", "Spell and Prayer")), [-102, -104], 2, [15, 15]),
         (sub(destiny, ("네 갈래 길", "四つの道", "Four Paths")), [-101, -102, -103, -104], 4,
          [13, 13, 13, 13]),
-    ])
+    ], strength=1.4)
     # Tuesday: sparring with guild members (EnemyId -1 - member row).
     bond = ("우정의 날", "絆の日", "Bonding Day")
     t[3] = special(bond, 12, 0, 5, [
@@ -264,7 +268,7 @@ def special_tables():
         (sub(bond, ("대련", "手合わせ", "Sparring Match")), [-7, -8, -9], 3, [11, 11, 11]),
         (sub(bond, ("합동 훈련", "合同訓練", "Joint Drill")), [-11, -13, -10], 3, [11, 11, 11]),
         (sub(bond, ("친선 시합", "親善試合", "Friendly Bout")), [-14, -16], 2, [12, 12]),
-    ])
+    ], strength=1.4)
     # Wednesday: big single foes, where a smite that recharges three times as fast counts.
     smite = ("천벌의 시련", "天罰の試練", "Trial of Smite")
     t[4] = special(smite, 20, 0, 5, [
@@ -278,7 +282,7 @@ def special_tables():
         (None, [16, 17, 19], 3, [16, 16, 16]),
         (sub(bless, ("빛나는 연못", "光る泉", "Shining Pool")), [18, 16, 17], 3, [16, 16, 16]),
         (sub(bless, ("요정의 숲", "妖精の森", "Fairy Wood")), [10, 6, 3], 3, [16, 16, 16]),
-    ])
+    ], strength=1.4)
     train = ("수련장", "修練場", "Training Grounds")
     t[6] = special(train, 25, 120, 5, [
         (None, [48, 45, 46], 3, [25, 25, 25]),
@@ -287,7 +291,7 @@ def special_tables():
         (sub(train, ("교관의 시험", "教官の試験", "Drill Sergeant's Test")), [-17, -15, -3], 3,
          [24, 24, 24]),
         (sub(train, ("투기장", "闘技場", "Arena")), [53, 48, 50], 3, [25, 25, 25]),
-    ])
+    ], strength=1.4)
     expedition = ("대원정", "大遠征", "Grand Expedition")
     t[7] = special(expedition, 36, 500, 5, [
         (None, [48, 25, 12, 36], 4, [36, 36, 36, 36]),
@@ -297,7 +301,7 @@ def special_tables():
          [36, 36, 36, 36]),
         (sub(expedition, ("동쪽 늪지", "東の湿地", "Eastern Fens")), [9, 17, 18, 27], 4,
          [36, 36, 36, 36]),
-    ], random=[1, 1, 1, 1])
+    ], random=[1, 1, 1, 1], strength=1.15)
     # Sunday enemies strike twice as hard and stand five times as large: small foes only.
     treasure = ("보물 사냥", "宝探し", "Treasure Hunt")
     t[8] = special(treasure, 8, 60, 5, [
