@@ -88,13 +88,6 @@ def fought_level(level, count, campaign):
     return level
 
 
-def enemy_level(stage, slot, count, campaign, dungeon_floor=0):
-    figure = stage[f"Mob{slot + 1}Lv"]
-    if dungeon_floor:
-        figure += 2 * dungeon_floor
-    return figure
-
-
 def fighter(row, level, enemy, sunday=False):
     """The battle stats of a fighter made from a character row at a level (already final)."""
     f_atk = g(level) * (2 if sunday else 1)
