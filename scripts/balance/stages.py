@@ -58,12 +58,12 @@ AREA1 = [
     (("어둠숲 입구", "暗き森の入口", "Darkwood Edge"), [45, 16, 46], 6),
     (("이끼 낀 오솔길", "苔むした小道", "Mossy Trail"), [16, 45, 47, 17], 6),
     (("진흙 웅덩이", "ぬかるみの沼地", "Mud Pools"), [17, 19, 16, 9], 6),
-    ("BOSS", ("괴조의 둥지", "怪鳥の巣", "Roc's Nest"), [14], [10, 10]),
+    ("BOSS", ("로크의 둥지", "ロック鳥の巣", "Roc's Nest"), [14], [10, 10]),
     (("오크 벌목장", "オークの伐採場", "Orc Lumber Camp"), [48, 46, 49, 45], 6),
     (("거미줄 골짜기", "蜘蛛の巣の窪地", "Webbed Hollow"), [10, 18, 47, 50], 5),
     (("고목의 심장부", "古木の奥地", "Heart of the Old Trees"), [18, 51, 19, 52], 5),
     (("오크 전쟁 야영지", "オークの戦陣", "Orc War Camp"), [53, 52, 54, 50], 6),
-    ("BOSS", ("오크 군주의 전당", "オーク王の広間", "Hall of the Orc Sovereign"), [55], [54, 53]),
+    ("BOSS", ("오크 대군주의 전당", "オーク大君主の広間", "Hall of the Orc Sovereign"), [55], [54, 53]),
 ]
 
 AREA2 = [
@@ -72,7 +72,7 @@ AREA2 = [
     (("무너진 수도원", "崩れた修道院", "Ruined Abbey"), [24, 21, 22, 23], 6),
     (("안개 묘지", "霧の墓地", "Misty Graveyard"), [25, 24, 20, 26], 6),
     (("얼어붙은 능선", "凍てつく尾根", "Frozen Ridge"), [12, 13, 11, 25], 6),
-    ("BOSS", ("뼈 용의 무덤", "骨竜の墓", "Skeletal Dragon's Grave"), [30], [26, 25]),
+    ("BOSS", ("해골룡의 무덤", "骸骨竜の墓", "Skeletal Dragon's Grave"), [30], [26, 25]),
     (("해골 평원", "骸骨の平原", "Bone Plains"), [26, 21, 25, 22], 6),
     (("망자의 길", "亡者の道", "Road of the Dead"), [27, 25, 23, 26], 6),
     (("검은 탑", "黒の塔", "Black Tower"), [28, 24, 27, 26], 6),
@@ -85,11 +85,11 @@ AREA2 = [
 AREA3 = [
     (("불탄 국경", "焼けた国境", "Burnt Frontier"), [32, 36, 33], 5),
     (("유황 황무지", "硫黄の荒野", "Sulphur Wastes"), [33, 35, 36, 34], 5),
-    ("BOSS", ("화룡의 둥지", "火竜の巣", "Fire Dragon's Lair"), [15], [36, 36]),
+    ("BOSS", ("화염룡의 둥지", "火竜の巣", "Fire Dragon's Lair"), [15], [36, 36]),
     (("용암 강", "溶岩の川", "River of Lava"), [34, 37, 35, 36], 5),
-    ("BOSS", ("지옥불 드레이크의 둥지", "獄炎のドレイクの巣", "Inferno Drake's Roost"), [38], [37, 34]),
+    ("BOSS", ("인페르노 드레이크의 둥지", "インフェルノドレイクの巣", "Inferno Drake's Roost"), [38], [37, 34]),
     (("마왕성 성문", "魔王城の門", "Gates of the Demon Keep"), [37, 35, 34, 33], 4),
-    ("BOSS", ("대악마의 옥좌", "大魔王の玉座", "Throne of the Archdemon"), [39], [37, 36, 35]),
+    ("BOSS", ("마신의 옥좌", "魔神の玉座", "Throne of the Archdemon"), [39], [37, 36, 35]),
 ]
 
 # Per area: places, background, music, first and last stage level, first and last gold.
@@ -273,9 +273,9 @@ def special_tables():
     smite = ("천벌의 시련", "天罰の試練", "Trial of Smite")
     t[4] = special(smite, 20, 0, 5, [
         (None, [5], 1, [20]),
-        (sub(smite, ("괴조", "怪鳥", "The Roc")), [14], 1, [20]),
+        (sub(smite, ("로크", "ロック鳥", "The Roc")), [14], 1, [20]),
         (sub(smite, ("고블린 족장", "ゴブリン族長", "The Goblin Chieftain")), [44], 1, [20]),
-        (sub(smite, ("뼈 용", "骨竜", "The Skeletal Dragon")), [30], 1, [18]),
+        (sub(smite, ("해골룡", "骸骨竜", "The Skeletal Dragon")), [30], 1, [18]),
     ])
     bless = ("가호 사냥", "加護探し", "Blessing Hunt")
     t[5] = special(bless, 16, 0, 5, [
