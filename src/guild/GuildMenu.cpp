@@ -134,6 +134,15 @@ int PerTen(float seconds) {
     return seconds > 0.0f ? IntegerPart(10.0f / seconds) : 0;
 }
 
+// The attack kind's word: physical, magic, true damage; the mixed kind names both of its parts,
+// since the text after the three words is a skill description.
+std::string AttackKindText(int kind) {
+    constexpr int kMixed = 3;
+    if (kind == kMixed) return Str(kAttackKindFirst) + " / " + Str(kAttackKindFirst + 1);
+    if (kind < 0 || kind >= CharacterSet::kAttackTypeCount) kind = 0;
+    return Str(kAttackKindFirst + kind);
+}
+
 std::string Line(int label, const std::string& value) {
     return Str(label) + " : " + value;
 }
@@ -697,10 +706,8 @@ void GuildMenu::SetFocusCharacter(int myIndex) {
 std::string GuildMenu::StatColumn1(const CharacterSet& row, int L) {
     const float b = 1.0f + static_cast<float>(L - 1) * 0.005f;
     const float a = 1.0f + static_cast<float>(L - 1) * 0.01f;
-    const int kind =
-        row.AttackType >= 0 && row.AttackType < CharacterSet::kAttackTypeCount ? row.AttackType : 0;
     const std::string lines[7] = {
-        Line(kAttackKindLabel, Str(kAttackKindFirst + kind)),
+        Line(kAttackKindLabel, AttackKindText(row.AttackType)),
         Line(kStatLabels[0][0], std::to_string(row.BaseHP + L * row.GrowHP)),
         Line(kStatLabels[1][0], Number(b * static_cast<float>(IntegerPart(row.AttackPower)))),
         Line(kStatLabels[2][0], std::to_string(PerTen(row.WaitDelay))),
