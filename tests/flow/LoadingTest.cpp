@@ -681,7 +681,8 @@ TEST_F(StartSceneTest, OnlyTheSignInRightAfterARegistrationFailsQuietly) {
     OpenPanel();
     Fill("knight@guild.test", "sword123");
     TapNamed("NewIDButton");
-    ASSERT_TRUE(driver.StepUntil([this] { return Notice() == Text(421) && record().LoginResult == 0; }, Frames(1.0)));
+    ASSERT_TRUE(
+        driver.StepUntil([this] { return Notice() == Text(421) && record().LoginResult == 0; }, Frames(1.0)));
     driver.Step(Frames(0.5));
     EXPECT_EQ(Notice(), Text(421));
     EXPECT_FALSE(Shown(screen().ResetPassButton));

@@ -370,12 +370,12 @@ void BuildPartyPanel(Object& frame, GuildMenu& hall, const engine::Ref<GameManag
         box.orderIndex = k;
         hall.Party.emplace_back(&box);
     }
-    // The ways into battle, under the boxes.
-    ManagerPressable(panel, "MissionButton", {-350.0f, -360.0f}, {330.0f, 96.0f}, kMissionWords, self,
+    // The ways into battle, under the lowest box (100 pixels above the bottom).
+    ManagerPressable(panel, "MissionButton", {-350.0f, -480.0f}, {330.0f, 96.0f}, kMissionWords, self,
                      &GameManager::OnMissionButton, 38);
-    ManagerPressable(panel, "SpecialMissionButton", {0.0f, -360.0f}, {330.0f, 96.0f}, kSpecialMissionWords,
+    ManagerPressable(panel, "SpecialMissionButton", {0.0f, -480.0f}, {330.0f, 96.0f}, kSpecialMissionWords,
                      self, &GameManager::OnSpecialMissionButton, 38);
-    ManagerPressable(panel, "DungeonButton", {350.0f, -360.0f}, {330.0f, 96.0f}, kDungeonWords, self,
+    ManagerPressable(panel, "DungeonButton", {350.0f, -480.0f}, {330.0f, 96.0f}, kDungeonWords, self,
                      &GameManager::OnDungeonMenuButton, 38);
     panel.SetActive(false);
 }
