@@ -208,6 +208,7 @@ TEST_F(TownLife, TheTownsSkyContentKeepsItsLimits) {
     EXPECT_GT(sky->SkyTime.front(), 0.0f);
     for (std::size_t k = 1; k < sky->SkyTime.size(); ++k)
         EXPECT_LT(sky->SkyTime[k - 1], sky->SkyTime[k]) << k;
+    EXPECT_NE(rt.FindObjectOfType<game::BackgroundControl>(true), nullptr);
     // Every walker has a route and a figure.
     ASSERT_FALSE(demo().Sets.empty());
     for (const auto& walker : demo().Sets) {
