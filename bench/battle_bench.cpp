@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BossUI.h"
 #include "battle/Character.h"
 #include "battle/CharacterUIBox.h"
 #include "battle/Enemy.h"
@@ -20,6 +21,8 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "flow/GameManager.h"
 #include "guild/GuildMenu.h"
 #include "guild/PartyUIBox.h"
@@ -112,6 +115,22 @@ void BM_BattleFrame(benchmark::State& state) {
     engine::Object& battle = rt.CreateObject("set_Battle");
     game::AddBattleContent(battle, gm);
 
+    // The enemy bars: children 0 fill, 2 name, 3 HP, 4 highlight.
+    auto& bars = rt.CreateObject("BossUI", &canvas).AddComponent<game::BossUI>();
+    for (int i = 0; i < 5; ++i) {
+        engine::Object& bar = rt.CreateObject("Bar", &bars.object());
+        rt.CreateObject("Fill", &bar).AddComponent<engine::Image>();
+        rt.CreateObject("Back", &bar);
+        rt.CreateObject("Name", &bar).AddComponent<engine::Text>();
+        rt.CreateObject("HP", &bar).AddComponent<engine::Text>();
+        rt.CreateObject("Highlight", &bar).AddComponent<engine::Image>();
+        if (i < 4)
+            bars.BossHPUIs.emplace_back(&bar);
+        else
+            bars.bigBossHPUI = &bar;
+    }
+    gm.myBossUI = &bars;
+
     game::StageSet stage;
     stage.MobCount = 4;
     stage.StageLevel = 30;
@@ -134,7 +153,14 @@ void BM_BattleFrame(benchmark::State& state) {
         auto* player = p->GetComponent<game::Player>();
         player->partyIndex = slot;
         player->myType = slot == 0 ? game::Character::kHeroTable : game::Character::kMemberTable;
-        player->myUI = &rt.CreateObject("Box", &canvas).AddComponent<game::CharacterUIBox>();
+        engine::Object& boxObject = rt.CreateObject("Box", &canvas);
+        auto& ui = boxObject.AddComponent<game::CharacterUIBox>();
+        for (engine::Ref<engine::Text>* text :
+             {&ui.NameLabel, &ui.ClassLabel, &ui.HPLabel, &ui.MPLabel, &ui.DamageDeal})
+            *text = &rt.CreateObject("Text", &boxObject).AddComponent<engine::Text>();
+        for (engine::Ref<engine::Image>* image : {&ui.HPFill, &ui.MPFill, &ui.IconImage})
+            *image = &rt.CreateObject("Image", &boxObject).AddComponent<engine::Image>();
+        player->myUI = &ui;
         gm.Party[static_cast<std::size_t>(slot)] = player;
         engine::Object* e = engine::Instantiate(game::MakeEnemyFighterTemplate(), &battle);
         auto* enemy = e->GetComponent<game::Enemy>();

@@ -24,7 +24,6 @@ constexpr float kShopHPRegen = 8.0f;
 constexpr int kHPRegenBuff = 1;
 constexpr int kSmiteHasteBuff = 3;
 constexpr int kFreeSmiteMission = 4;
-constexpr int kSundayMission = 8;
 
 void Show(const engine::Ref<engine::Object>& o, bool on) {
     if (engine::Object* object = o.get(); object != nullptr && object->activeSelf() != on)
@@ -96,7 +95,7 @@ void Character::Update() {
         }
         StepDrifts(dt);
         engine::SpriteRenderer* body = mySprite.get();
-        const float rest = !isFriendly && gm->SpecialType == kSundayMission ? 5.0f : 2.2f;
+        const float rest = BodyScale();
         if (body != nullptr) {
             const float breath =
                 0.1f * std::sin(static_cast<float>(engine::Time::time()) + static_cast<float>(partyIndex));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "battle/BattleFixture.h"
@@ -23,8 +24,9 @@ class FightRun : public BattleTest {
 public:
     void TestBody() override {}
 
-    Fight Play(std::uint32_t seed) {
+    Fight Play(std::uint32_t seed, float timeScale) {
         driver.Seed(seed);
+        driver.SetTimeScale(timeScale);
         SetHeroes(
             {CharaRow("Knight", {{"BaseHP", "220"}, {"Attack", "18"}, {"Combo", "30"}, {"CritRate", "20"}})});
         SetMembers({CharaRow("Scout", {}),
@@ -60,9 +62,9 @@ public:
     }
 };
 
-Fight PlayOnce(std::uint32_t seed) {
+Fight PlayOnce(std::uint32_t seed, float timeScale = 1.0f) {
     FightRun run;
-    return run.Play(seed);
+    return run.Play(seed, timeScale);
 }
 
 TEST(BattleReplayTest, TheSameSeedReplaysTheFightFrameByFrame) {
@@ -81,6 +83,16 @@ TEST(BattleReplayTest, TheSameSeedReplaysTheFightFrameByFrame) {
     ASSERT_TRUE(other.ended);
     EXPECT_FALSE(other.frames.size() == first.frames.size() &&
                  std::equal(other.frames.begin(), other.frames.end(), first.frames.begin()));
+}
+
+TEST(BattleReplayTest, TripleSpeedReplaysToo) {
+    const Fight first = PlayOnce(31, 3.0f);
+    const Fight second = PlayOnce(31, 3.0f);
+    ASSERT_TRUE(first.ended);
+    ASSERT_EQ(first.frames.size(), second.frames.size());
+    EXPECT_TRUE(std::equal(first.frames.begin(), first.frames.end(), second.frames.begin()));
+    // Game time runs three times as fast: the fight takes far fewer frames than at normal speed.
+    EXPECT_LT(first.frames.size() * 2, PlayOnce(31).frames.size());
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ void BuildFighter(Object& root, Character& fighter, bool enemy) {
     auto& collider = root.AddComponent<engine::BoxCollider2D>();
     collider.SetSize({1.2f, 1.6f});
     collider.SetOffset({0.0f, -0.8f});
+    // An empty slot takes no taps; setting up the fighter's row switches it on.
+    collider.SetEnabled(false);
     fighter.myCollider = &collider;
 
     Object& mark = Child(root, "TargetMark", {0.0f, -1.55f, 0.1f});
