@@ -43,6 +43,9 @@ bool Character::CastSkill(int num) {
     if (isDead || isStunned || isExtacy || myState == AIState::Skill || gm->isBattleEnded) return false;
     const auto n = static_cast<std::size_t>(num);
     const int kind = Skill[n];
+    // No kind (0 in a row without a second skill): refused before the charge, so the fighter
+    // stays in its behaviour and its one real skill is not held back by a cooldown floor.
+    if (kind < kChargePhysical || kind > kRaiseZombie) return false;
 
     int fallen = -1;
     if (kind == kRevival) {
@@ -105,8 +108,7 @@ bool Character::CastSkill(int num) {
             CastRaiseZombie(fallen);
             break;
         default:
-            // Kinds 10, 12 to 18; any other kind (0 in a row without a second skill) has no effect
-            // but still hands the fighter back to its behaviour.
+            // Kinds 10 and 12 to 18.
             InstantSkill(kind, num);
             break;
     }

@@ -82,14 +82,15 @@ TEST_F(SkillTest, TheChargePaysManaSetsCooldownsAndShowsTheName) {
     EXPECT_EQ(e.nowMP, 0.0f);
 }
 
-TEST_F(SkillTest, KindZeroIsChargedAndReturnsToItsBehaviour) {
+TEST_F(SkillTest, KindZeroIsRefusedAndItsFillNeverDividesByZero) {
     SetUpParty();
     game::Player& m = P(1);
     Give(m, 0, 0, 0.0f, 0.0f, 0, 0, 0.0f);
-    ASSERT_TRUE(m.CastSkill(0));
-    EXPECT_EQ(m.myState, AIState::Skill);
-    Seconds(1.0f);
-    EXPECT_EQ(m.myState, AIState::Back);
+    m.SkillCount[1] = 0.0f;
+    EXPECT_FALSE(m.CastSkill(0));
+    EXPECT_EQ(m.myState, AIState::Idle);
+    EXPECT_EQ(m.SkillCount[1], 0.0f) << "the other skill is not held back";
+    m.SkillCount[0] = 3.0f;
     EXPECT_EQ(m.SkillFill(0), 0.0f) << "count 3 on a cooldown of 0";
     m.SkillCount[0] = 0.0f;
     EXPECT_EQ(m.SkillFill(0), 1.0f) << "no division by a cooldown of 0";
