@@ -362,7 +362,8 @@ void Character::SetBuffLine(Character* Target) {
 void Character::Shoot(int code, Character* target, float damage, int kind, bool splash) {
     const GameManager* gm = GameManager::one.get();
     const ProjectileManager* list = gm != nullptr ? gm->myProjectiles.get() : nullptr;
-    const engine::Template* entry = list != nullptr ? list->Entry(code) : nullptr;
+    const engine::Template* entry =
+        list != nullptr && (splash || target != nullptr) ? list->Entry(code) : nullptr;
     engine::Object* shot = entry != nullptr ? engine::Instantiate(*entry, object().parent()) : nullptr;
     if (shot == nullptr) return;
     shot->transform().SetPosition(transform().position());

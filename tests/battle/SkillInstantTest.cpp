@@ -171,3 +171,63 @@ TEST_F(SkillTest, DispellingPicksItsTargetOrFallsBack) {
 
 }  // namespace
 }  // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+// Dispelling by member 1 in each mode: friends carry a lowered attack defence, foes a raised one.
+struct DispelCase {
+    int mode;
+    std::array<bool, 4> friends;  // restored per party slot
+    std::array<bool, 3> foes;     // restored per enemy slot
+};
+
+TEST_F(SkillTest, DispellingReachesTheFightersOfItsMode) {
+    const DispelCase cases[] = {
+        {0, {false, true, false, false}, {false, false, false}},
+        {1, {false, false, false, false}, {true, false, false}},
+        {2, {true, false, false, false}, {false, false, false}},
+        {3, {true, true, true, true}, {false, false, false}},
+        {4, {false, false, false, false}, {true, true, true}},
+        {5, {true, true, true, true}, {true, true, true}},
+    };
+    SetUpParty();
+    game::Player& m = P(1);
+    for (const DispelCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        for (int k = 0; k < 4; ++k)
+            P(k).AttackDef = P(k).tempADF - 10.0f;
+        for (int k = 0; k < 3; ++k)
+            E(k).AttackDef = E(k).tempADF + 10.0f;
+        m.myState = game::AIState::Idle;
+        Give(m, Character::kDispelling, c.mode, 5.0f, 1.0f);
+        ASSERT_TRUE(m.CastSkill(0));
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(P(k).AttackDef == P(k).tempADF, c.friends[static_cast<std::size_t>(k)])
+                << "friend " << k;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(E(k).AttackDef == E(k).tempADF, c.foes[static_cast<std::size_t>(k)]) << "foe " << k;
+        Seconds(1.0f);
+    }
+}
+
+TEST_F(SkillTest, TheResetBetweenFloorsEndsBuffsOfBothSigns) {
+    SetUpParty();
+    game::Player& f = P(1);
+    f.SetBuff(0, 3, -20.0f, 10.0f);
+    f.SetBuff(0, 3, 5.0f, 10.0f);
+    f.SetBuff(0, 6, 7.0f, 10.0f);
+    EXPECT_EQ(f.bonusAD, -15.0f);
+    f.ResetBuff();
+    Seconds(0.1f);
+    EXPECT_EQ(f.bonusAD, 0.0f);
+    EXPECT_EQ(f.CritUp, 0.0f);
+    EXPECT_EQ(f.RunningValueBuffs(3), 0);
+    Seconds(0.2f);
+    f.SetBuff(0, 3, 4.0f, 1.0f);
+    Seconds(0.5f);
+    EXPECT_EQ(f.bonusAD, 4.0f) << "a buff after the window runs";
+}
+
+}  // namespace
+}  // namespace battle_test
