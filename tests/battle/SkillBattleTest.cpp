@@ -19,7 +19,7 @@ public:
 
     std::set<SkillOfRow> expected;
 
-    std::set<SkillOfRow> Play(int hero, std::array<int, 3> party, std::array<int, 3> mobs, bool fellMember) {
+    std::set<SkillOfRow> Play(int hero, std::array<int, 3> party, std::array<int, 3> mobs) {
         driver.Seed(static_cast<std::uint32_t>(1000 + hero));
         EXPECT_TRUE(heroes->LoadContent(game::ContentFile::HeroCharacters));
         EXPECT_TRUE(members->LoadContent(game::ContentFile::GuildMembers));
@@ -48,8 +48,9 @@ public:
             for (const engine::Ref<game::Character>& c : side)
                 if (c && c->initialized) all.push_back(c.get());
         for (game::Character* c : all) {
+            // Long-lived, and wounded enough that every healer finds work.
             c->maxHP *= 200.0f;
-            c->nowHP = c->maxHP;
+            c->nowHP = 0.5f * c->maxHP;
         }
         std::set<SkillOfRow> cast;
         std::vector<game::AIState> before(all.size());
@@ -59,12 +60,14 @@ public:
             if (frame % 500 == 0)
                 for (int slot = 0; slot < 4; ++slot)
                     P(slot).nowMP = P(slot).maxMP;
-            if (fellMember && frame == 1000) {
-                P(2).nowHP = 1.0f;
-                P(2).Hit(0, 100000.0f, 2, false, false, false);
+            // A fallen fighter on each side lets Revival and RaiseZombie arise.
+            if (frame == 2500) {
+                for (game::Character* c :
+                     {static_cast<game::Character*>(&P(2)), static_cast<game::Character*>(&E(1))}) {
+                    c->nowHP = 1.0f;
+                    c->Hit(0, 100000.0f, 2, false, false, false);
+                }
             }
-            for (std::size_t i = 0; i < all.size(); ++i)
-                before[i] = all[i]->myState;
             // The buttons: the skill fired less often so far, so that a cheap skill does not spend
             // all the mana of a dear one.
             game::Player& master = P(0);
@@ -90,17 +93,16 @@ TEST(SkillBattleTest, RealRowsCastEverySkillTheyHave) {
     struct Battle {
         int hero;
         std::array<int, 3> party, mobs;
-        bool fell;
     };
-    const Battle battles[] = {{0, {0, 1, 2}, {0, 1, 2}, false},
-                              {1, {3, 0, 1}, {3, 4, 5}, false},
-                              {2, {2, 3, 0}, {0, 1, 2}, false},
-                              {3, {1, 2, 3}, {3, 4, 5}, true}};
+    const Battle battles[] = {{0, {0, 1, 2}, {0, 1, 2}},
+                              {1, {3, 0, 1}, {3, 4, 5}},
+                              {2, {2, 3, 0}, {0, 1, 2}},
+                              {3, {1, 2, 3}, {3, 4, 5}}};
     std::set<SkillOfRow> cast;
     std::set<SkillOfRow> expected;
     for (const Battle& b : battles) {
         RealTableBattle run;
-        const std::set<SkillOfRow> got = run.Play(b.hero, b.party, b.mobs, b.fell);
+        const std::set<SkillOfRow> got = run.Play(b.hero, b.party, b.mobs);
         cast.insert(got.begin(), got.end());
         expected.insert(run.expected.begin(), run.expected.end());
     }
