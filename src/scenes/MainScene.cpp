@@ -32,6 +32,7 @@
 #include "progress/ProgressTables.h"
 #include "scenes/MessageBoxTemplate.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/screens/MissionScreens.h"
 #include "services/Services.h"
 #include "widgets/BGMmanager.h"
 #include "widgets/PanelControl.h"
@@ -495,9 +496,12 @@ void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     Panel mission = StatePanel(canvas, "Panel_Mission", kMissionWords);
     gm.Panel_Mission = mission.root;
     gm.myMissionMenu = &mission.root->AddComponent<MissionMenu>();
+    BuildMissionScreen(*mission.content, *gm.myMissionMenu, ContentFile::kAreaCount);
     Panel special = StatePanel(canvas, "Panel_SpecialMission", kSpecialMissionWords);
     gm.Panel_SpecialMission = special.root;
     gm.mySpecialMissionMenu = &special.root->AddComponent<MissionMenu>();
+    gm.mySpecialMissionMenu->isEventMenu = true;
+    BuildMissionScreen(*special.content, *gm.mySpecialMissionMenu, kSpecialMissionRows);
     Panel dungeon = StatePanel(canvas, "Panel_Dungeon", kDungeonWords);
     gm.Panel_Dungeon = dungeon.root;
     gm.myDungeonMenu = &dungeon.root->AddComponent<DungeonMenu>();
