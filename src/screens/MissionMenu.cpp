@@ -127,7 +127,11 @@ void MissionMenu::SetPartyIcons() {
         const PartyUIBox* box = ref.get();
         if (box == nullptr || box->orderIndex < 0 || box->orderIndex >= 4) continue;
         const auto at = static_cast<std::size_t>(box->orderIndex);
-        if (PartyIcon[at] && box->IconImage) PartyIcon[at]->SetPicture(box->IconImage->picture());
+        if (PartyIcon[at] && box->IconImage) {
+            PartyIcon[at]->SetPicture(box->IconImage->picture());
+            // An empty box has no picture: its place stays blank rather than a plain square.
+            PartyIcon[at]->SetEnabled(box->IconImage->picture() != nullptr);
+        }
         if (PartyName[at] && box->NameLabel) PartyName[at]->SetText(box->NameLabel->text());
     }
 }

@@ -81,6 +81,7 @@ void BuildMissionScreen(engine::Object& content, MissionMenu& menu, int rowCount
         const float x = -375.0f + 250.0f * static_cast<float>(i);
         menu.PartyIcon[static_cast<std::size_t>(i)] =
             &PictureElement(party, "PartyIcon" + std::to_string(i), {x, 0.0f}, {160.0f, 160.0f});
+        menu.PartyIcon[static_cast<std::size_t>(i)]->SetEnabled(false);
         menu.PartyName[static_cast<std::size_t>(i)] =
             &Label(party, "PartyName" + std::to_string(i), {x, -110.0f}, {240.0f, 50.0f}, 30,
                    engine::TextAnchor::MiddleCenter);
