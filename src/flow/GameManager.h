@@ -261,6 +261,9 @@ public:
     void ResultOK() {}
 
     // ---- Guild operations (defined with the guild hall).
+    // Draws a closed hero class whose requirements are met; true with NewCharaNum set when one is
+    // drawn, else NewCharaNum 0 and false.
+    bool NewCharacter(int bonus);
     // The spouse leaves the guild.
     void Kicked();
     // The training ends at once with the outcome reached so far.
@@ -271,6 +274,9 @@ public:
     // ---- Battle operations (defined with the battle).
     // Asks whether to leave the running battle.
     void Restart();
+    // The description of one skill in the current language, its amount scaled by the level.
+    std::string getSkillDesc(int Level, int SkillType, int target, int Subtype, float Param1,
+                             float Param2) const;
 
     // The component's audio source: the program's one sound player, looked up at each use since
     // the installed player can change.

@@ -65,6 +65,10 @@ public:
     void SetMenuPanel(int num);
     // Installs hero class index in slot 0 and saves. Filled by the guild subsystem.
     void SetHero(int index);
+    // Rolls a new roster at once (its own message only with showMessage).
+    void ReloadGuildCharacters(bool showMessage);
+    // A random open class other than the current one becomes the guild master's class.
+    void SetRandomHero();
     // Focuses a roster slot and fills the focus box. Filled by the guild subsystem.
     void SetFocusCharacter(int myIndex);
     // Redraws every slot from the progress record and saves the roster. Filled by the guild

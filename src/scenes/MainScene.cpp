@@ -32,6 +32,7 @@
 #include "progress/ProgressTables.h"
 #include "scenes/MessageBoxTemplate.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/screens/CharacterListScreens.h"
 #include "scenes/screens/MissionScreens.h"
 #include "services/Services.h"
 #include "widgets/BGMmanager.h"
@@ -484,14 +485,17 @@ void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     gm.GuildMasterMenu = &masterMenu;
 
     const auto list = [&](const char* name, const Words& title, engine::Ref<engine::Object>& panel,
-                          engine::Ref<HeroMenu>& menu) {
+                          engine::Ref<HeroMenu>& menu, bool hero, bool mob) {
         Panel p = StatePanel(canvas, name, title);
         panel = p.root;
         menu = &p.root->AddComponent<HeroMenu>();
+        menu->isHeroMenu = hero;
+        menu->isMobMenu = mob;
+        BuildCharacterList(*p.content, *menu, engine::Ref<GameManager>(gm));
     };
-    list("Panel_Hero", kHeroWords, gm.Panel_Hero, gm.myHeroMenu);
-    list("Panel_NPC", kMemberWords, gm.Panel_NPC, gm.myNPCMenu);
-    list("Panel_Mob", kMonsterWords, gm.Panel_Mob, gm.myMobMenu);
+    list("Panel_Hero", kHeroWords, gm.Panel_Hero, gm.myHeroMenu, true, false);
+    list("Panel_NPC", kMemberWords, gm.Panel_NPC, gm.myNPCMenu, false, false);
+    list("Panel_Mob", kMonsterWords, gm.Panel_Mob, gm.myMobMenu, false, true);
 
     Panel mission = StatePanel(canvas, "Panel_Mission", kMissionWords);
     gm.Panel_Mission = mission.root;
@@ -560,6 +564,7 @@ void BuildCovers(Object& canvas, GameManager& gm) {
     gm.StaffRoll = &roll;
 
     gm.myMessage = &AddMessageService(canvas);
+    BuildTownPopups(*gm.myMessage, gm);
 
     Object& white = Stretched(canvas, "WhiteScreen");
     gm.WhiteScreen = &Fill(white, Color::White());
