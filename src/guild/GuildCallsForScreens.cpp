@@ -1,6 +1,6 @@
 // Stand-ins for guild operations that the town screens call, until the guild hall defines them:
 // the random class follows its rules in full, the new-class draw draws nothing and the roster
-// reload keeps the roster.
+// reload keeps the roster and the smite services sell nothing yet.
 #include "engine/Random.h"
 #include "flow/GameManager.h"
 #include "guild/GuildMenu.h"
@@ -32,6 +32,11 @@ void GuildMenu::SetRandomHero() {
 }
 
 void GuildMenu::ReloadGuildCharacters(bool /*showMessage*/) {}
+
+void GameManager::UpgradeSmiteLevel() {}
+void GameManager::UpgradeSmiteStock() {}
+void GameManager::RefillSmite() {}
+void GameManager::RefillSmiteAD() {}
 
 bool GameManager::NewCharacter(int /*bonus*/) {
     NewCharaNum = 0;

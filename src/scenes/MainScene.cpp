@@ -34,6 +34,7 @@
 #include "scenes/SceneCaption.h"
 #include "scenes/screens/CharacterListScreens.h"
 #include "scenes/screens/MissionScreens.h"
+#include "scenes/screens/ShopScreens.h"
 #include "services/Services.h"
 #include "widgets/BGMmanager.h"
 #include "widgets/PanelControl.h"
@@ -467,14 +468,14 @@ void BuildTopBar(Object& canvas, GameManager& gm, const engine::Ref<GameManager>
 }
 
 void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
-    gm.myShopMenu = &StatePanel(canvas, "Panel_Shop", kShopWords).root->AddComponent<ShopMenu>();
-    gm.Panel_Shop = &gm.myShopMenu->object();
+    Panel shop = StatePanel(canvas, "Panel_Shop", kShopWords);
+    gm.myShopMenu = &shop.root->AddComponent<ShopMenu>();
+    gm.Panel_Shop = shop.root;
+    BuildShopScreen(*shop.content, *gm.myShopMenu);
 
     Panel smite = StatePanel(canvas, "Panel_Smite", kSmiteWords);
     SmiteMenu& smiteMenu = smite.root->AddComponent<SmiteMenu>();
-    Object& smiteVideo = Element(*smite.content, "SmiteRefillADBack", {0.0f, 0.0f}, {80.0f, 80.0f});
-    smiteMenu.SmiteRefillADBack = &Fill(smiteVideo, {0.95f, 0.75f, 0.2f, 1.0f}, false);
-    smiteMenu.SmiteRefillADBack->SetEnabled(false);
+    BuildSmiteScreen(*smite.content, smiteMenu, engine::Ref<GameManager>(gm));
     gm.SmiteUpgradeMenu = &smiteMenu;
 
     Panel master = StatePanel(canvas, "Panel_GuildMaster", kGuildMasterWords);

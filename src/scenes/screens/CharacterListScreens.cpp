@@ -30,11 +30,7 @@ engine::Button& WordsButton(engine::Object& parent, const std::string& name, Vec
                             const Words& words, std::function<void()> action) {
     engine::Text* caption = nullptr;
     engine::Button& b = TextButton(parent, name, at, size, -1, std::move(action), &caption);
-    // The caption follows the language by its own words.
-    engine::Object& o = caption->object();
-    o.AddComponent<SceneCaption>().words = words;
-    o.GetComponent<SceneCaption>()->myText = caption;
-    o.GetComponent<SceneCaption>()->Refresh();
+    AddWords(*caption, words);
     return b;
 }
 

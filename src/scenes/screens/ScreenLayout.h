@@ -123,4 +123,12 @@ inline engine::Button& TextButton(engine::Object& parent, const std::string& nam
     return button;
 }
 
+// Gives a code-set label its own words in the three languages.
+inline void AddWords(engine::Text& text, const Words& words) {
+    auto& caption = text.object().AddComponent<SceneCaption>();
+    caption.words = words;
+    caption.myText = &text;
+    caption.Refresh();
+}
+
 }  // namespace game::screens_layout
