@@ -510,6 +510,7 @@ void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     Panel dungeon = StatePanel(canvas, "Panel_Dungeon", kDungeonWords);
     gm.Panel_Dungeon = dungeon.root;
     gm.myDungeonMenu = &dungeon.root->AddComponent<DungeonMenu>();
+    BuildDungeonScreen(*dungeon.content, *gm.myDungeonMenu);
 
     Panel battle = StatePanel(canvas, "Panel_Battle", kBattleWords, Color::Clear());
     gm.Panel_Battle = battle.root;

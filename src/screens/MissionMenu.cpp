@@ -121,18 +121,23 @@ void MissionMenu::SetMission(int num) {
 }
 
 void MissionMenu::SetPartyIcons() {
+    CopyPartyIcons(PartyIcon, PartyName);
+}
+
+void CopyPartyIcons(std::array<engine::Ref<engine::Image>, 4>& icons,
+                    std::array<engine::Ref<engine::Text>, 4>& names) {
     const GameManager* gm = GameManager::one.get();
     if (gm == nullptr || !gm->myGuildMenu) return;
     for (const engine::Ref<PartyUIBox>& ref : gm->myGuildMenu->Party) {
         const PartyUIBox* box = ref.get();
         if (box == nullptr || box->orderIndex < 0 || box->orderIndex >= 4) continue;
         const auto at = static_cast<std::size_t>(box->orderIndex);
-        if (PartyIcon[at] && box->IconImage) {
-            PartyIcon[at]->SetPicture(box->IconImage->picture());
+        if (icons[at] && box->IconImage) {
+            icons[at]->SetPicture(box->IconImage->picture());
             // An empty box has no picture: its place stays blank rather than a plain square.
-            PartyIcon[at]->SetEnabled(box->IconImage->picture() != nullptr);
+            icons[at]->SetEnabled(box->IconImage->picture() != nullptr);
         }
-        if (PartyName[at] && box->NameLabel) PartyName[at]->SetText(box->NameLabel->text());
+        if (names[at] && box->NameLabel) names[at]->SetText(box->NameLabel->text());
     }
 }
 

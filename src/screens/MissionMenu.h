@@ -50,4 +50,9 @@ private:
     void ColourRows(int chosen, int shownCount, bool campaignChoice);
 };
 
+// Copies the guild hall's party boxes into four icons and names, by battle order: the mission and
+// dungeon screens show the party this way.
+void CopyPartyIcons(std::array<engine::Ref<engine::Image>, 4>& icons,
+                    std::array<engine::Ref<engine::Text>, 4>& names);
+
 }  // namespace game

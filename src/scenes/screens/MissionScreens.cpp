@@ -3,6 +3,7 @@
 #include <string>
 
 #include "scenes/screens/ScreenLayout.h"
+#include "screens/DungeonMenu.h"
 #include "screens/MissionItem.h"
 #include "screens/MissionMenu.h"
 
@@ -65,6 +66,32 @@ MissionItem& BuildRow(engine::Object& content, MissionMenu& menu, int i) {
 
 }  // namespace
 
+void BuildPartyStrip(engine::Object& content, std::array<engine::Ref<engine::Image>, 4>& icons,
+                     std::array<engine::Ref<engine::Text>, 4>& names) {
+    engine::Object& party = Element(content, "Party", {0.0f, -560.0f}, {1000.0f, 300.0f});
+    Fill(party, kRowBack);
+    WordsLabel(party, "PartyTitle", {0.0f, 115.0f}, {900.0f, 56.0f}, 38, kPartyWords);
+    for (int i = 0; i < 4; ++i) {
+        const float x = -375.0f + 250.0f * static_cast<float>(i);
+        const auto at = static_cast<std::size_t>(i);
+        icons[at] = &PictureElement(party, "PartyIcon" + std::to_string(i), {x, 0.0f}, {160.0f, 160.0f});
+        icons[at]->SetEnabled(false);
+        names[at] = &Label(party, "PartyName" + std::to_string(i), {x, -110.0f}, {240.0f, 50.0f}, 30,
+                           engine::TextAnchor::MiddleCenter);
+    }
+}
+
+void BuildDungeonScreen(engine::Object& content, DungeonMenu& menu) {
+    PictureElement(content, "DungeonPicture", {0.0f, 80.0f}, {420.0f, 420.0f}, "items/dragonstatue.png");
+    menu.MaxLevel = &Label(content, "MaxLevel", {0.0f, 560.0f}, {900.0f, 80.0f}, 52,
+                           engine::TextAnchor::MiddleCenter, true);
+    menu.MaxScore =
+        &Label(content, "MaxScore", {0.0f, 470.0f}, {900.0f, 70.0f}, 44, engine::TextAnchor::MiddleCenter);
+    menu.Rank =
+        &Label(content, "Rank", {0.0f, 390.0f}, {900.0f, 70.0f}, 44, engine::TextAnchor::MiddleCenter);
+    BuildPartyStrip(content, menu.PartyIcon, menu.PartyName);
+}
+
 void BuildMissionScreen(engine::Object& content, MissionMenu& menu, int rowCount) {
     menu.Icons = {engine::sdl::PictureStore::Get(kStageIcon), engine::sdl::PictureStore::Get(kBossIcon)};
     menu.Title = &Label(content, "MissionTitle", {0.0f, 600.0f}, {1000.0f, 80.0f}, 52,
@@ -74,18 +101,7 @@ void BuildMissionScreen(engine::Object& content, MissionMenu& menu, int rowCount
     for (int i = 0; i < rowCount; ++i)
         menu.Missions.emplace_back(&BuildRow(content, menu, i));
 
-    engine::Object& party = Element(content, "Party", {0.0f, -560.0f}, {1000.0f, 300.0f});
-    Fill(party, kRowBack);
-    WordsLabel(party, "PartyTitle", {0.0f, 115.0f}, {900.0f, 56.0f}, 38, kPartyWords);
-    for (int i = 0; i < 4; ++i) {
-        const float x = -375.0f + 250.0f * static_cast<float>(i);
-        menu.PartyIcon[static_cast<std::size_t>(i)] =
-            &PictureElement(party, "PartyIcon" + std::to_string(i), {x, 0.0f}, {160.0f, 160.0f});
-        menu.PartyIcon[static_cast<std::size_t>(i)]->SetEnabled(false);
-        menu.PartyName[static_cast<std::size_t>(i)] =
-            &Label(party, "PartyName" + std::to_string(i), {x, -110.0f}, {240.0f, 50.0f}, 30,
-                   engine::TextAnchor::MiddleCenter);
-    }
+    BuildPartyStrip(content, menu.PartyIcon, menu.PartyName);
 }
 
 }  // namespace game
