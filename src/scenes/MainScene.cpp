@@ -32,6 +32,7 @@
 #include "progress/ProgressTables.h"
 #include "scenes/MessageBoxTemplate.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/screens/AchievementScreen.h"
 #include "scenes/screens/CharacterListScreens.h"
 #include "scenes/screens/MissionScreens.h"
 #include "scenes/screens/ShopScreens.h"
@@ -539,6 +540,7 @@ void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     Panel achievements = StatePanel(canvas, "Panel_Achievement", kAchievementWords);
     gm.Panel_Achievement = achievements.root;
     gm.myAchieveMenu = &achievements.root->AddComponent<AchievementMenu>();
+    BuildAchievementScreen(*achievements.content, *gm.myAchieveMenu);
     gm.Panel_Training = StatePanel(canvas, "Panel_Training", kTrainingWords).root;
     gm.Panel_Gift = StatePanel(canvas, "Panel_Gift", kGiftWords).root;
     Panel option = StatePanel(canvas, "Panel_Option", kOptionWords);
