@@ -35,6 +35,7 @@
 #include "scenes/screens/AchievementScreen.h"
 #include "scenes/screens/CharacterListScreens.h"
 #include "scenes/screens/MissionScreens.h"
+#include "scenes/screens/OptionScreen.h"
 #include "scenes/screens/ShopScreens.h"
 #include "services/Services.h"
 #include "widgets/BGMmanager.h"
@@ -546,6 +547,7 @@ void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     Panel option = StatePanel(canvas, "Panel_Option", kOptionWords);
     gm.Panel_Option = option.root;
     gm.myOptionMenu = &option.root->AddComponent<OptionMenu>();
+    BuildOptionScreen(*option.content, *gm.myOptionMenu);
     Panel gacha = StatePanel(canvas, "Panel_Gacha", kNewClassWords);
     gm.Panel_Gacha = gacha.root;
     gm.myNewCharaMenu = &gacha.root->AddComponent<NewCharaMenu>();
