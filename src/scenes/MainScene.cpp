@@ -35,6 +35,7 @@
 #include "scenes/screens/AchievementScreen.h"
 #include "scenes/screens/CharacterListScreens.h"
 #include "scenes/screens/MissionScreens.h"
+#include "scenes/screens/NewClassScreen.h"
 #include "scenes/screens/OptionScreen.h"
 #include "scenes/screens/ShopScreens.h"
 #include "services/Services.h"
@@ -551,6 +552,7 @@ void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     Panel gacha = StatePanel(canvas, "Panel_Gacha", kNewClassWords);
     gm.Panel_Gacha = gacha.root;
     gm.myNewCharaMenu = &gacha.root->AddComponent<NewCharaMenu>();
+    BuildNewClassScreen(*gacha.content, *gm.myNewCharaMenu);
 
     // The guild scenes over their panels, shown by the game manager in their states.
     Object& training = Stretched(canvas, "TrainingScene");

@@ -7,6 +7,7 @@
 #include "screens/CharaInfoPopup.h"
 #include "screens/HeroIcon.h"
 #include "screens/HeroMenu.h"
+#include "screens/NewCharaMenu.h"
 #include "screens/SkillInfoPopup.h"
 #include "widgets/MessageManager.h"
 #include "widgets/ZoomBox.h"
@@ -198,6 +199,7 @@ void BuildTownPopups(MessageManager& messages, GameManager& gm) {
     gm.SkillPopup = &skill;
     for (const engine::Ref<HeroMenu>& list : {gm.myHeroMenu, gm.myNPCMenu, gm.myMobMenu})
         if (HeroMenu* m = list.get()) m->Popup = &popup;
+    if (NewCharaMenu* reveal = gm.myNewCharaMenu.get()) reveal->Popup = &popup;
 }
 
 }  // namespace game
