@@ -1,6 +1,6 @@
 // Stand-ins for guild operations that the town screens call, until the guild hall defines them:
-// the random class follows its rules in full, the new-class draw draws nothing and the roster
-// reload keeps the roster and the smite services sell nothing yet.
+// the random class follows its rules in full, the hero slot only switches the current class, the new-class
+// draw draws nothing and the roster reload keeps the roster and the smite services sell nothing yet.
 #include "engine/Random.h"
 #include "flow/GameManager.h"
 #include "guild/GuildMenu.h"
@@ -29,6 +29,11 @@ void GuildMenu::SetRandomHero() {
     if (result == 0 && open(35)) result = 35;
     if (result != player->Class) gm->ChangedHero = result;
     SetHero(result);
+}
+
+void GuildMenu::SetGuildHero(int myIndex, int setNumber) {
+    if (PlayerData* player = PlayerData::one.get(); player != nullptr && myIndex == 0)
+        player->ResetExp(setNumber);
 }
 
 void GuildMenu::ReloadGuildCharacters(bool /*showMessage*/) {}

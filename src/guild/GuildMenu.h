@@ -65,6 +65,9 @@ public:
     void SetMenuPanel(int num);
     // Installs hero class index in slot 0 and saves. Filled by the guild subsystem.
     void SetHero(int index);
+    // Shows hero class setNumber in roster slot myIndex and makes it the current class with its
+    // stored level and experience.
+    void SetGuildHero(int myIndex, int setNumber);
     // Rolls a new roster at once (its own message only with showMessage).
     void ReloadGuildCharacters(bool showMessage);
     // A random open class other than the current one becomes the guild master's class.

@@ -91,6 +91,9 @@ void PlayerData::WriteResetKeys(bool classPart) {
             put(NumberedKey("nNoticedArea_", a), a == 0 ? True : False, false);
         }
         put("nAreaOpen", "1", false);
+        put("nMaxLevel", std::to_string(kBaseMaxLevel), false);
+        for (std::size_t c = 0; c < ClassMaster.size(); ++c)
+            put(NumberedKey("nClassMaster_", c), False, false);
         put("nBestDungeon", "0", false);
         put("nBestScore", "0", false);
         for (std::size_t e = 0; e < EventOpen.size(); ++e)
