@@ -28,7 +28,7 @@ protected:
     // Cell n's middle on the 1080 x 1920 screen (origin at the bottom left).
     static engine::Vec2 CellPoint(int n) {
         return {540.0f - 412.5f + 165.0f * static_cast<float>(n % 6),
-                960.0f - 20.0f + 512.0f - 205.0f * (n / 6)};
+                960.0f - 100.0f + 512.0f - 205.0f * (n / 6)};
     }
 
     void Settle() { driver.Step(Frames(1.0)); }

@@ -75,27 +75,27 @@ void BuildCharacterList(engine::Object& content, HeroMenu& menu, const engine::R
     for (int t = 0; t < 3; ++t) {
         const auto open = tabs[t].open;
         engine::Button& b =
-            WordsButton(content, tabs[t].name, {-330.0f + 330.0f * static_cast<float>(t), 640.0f},
+            WordsButton(content, tabs[t].name, {-330.0f + 330.0f * static_cast<float>(t), 580.0f},
                         {310.0f, 100.0f}, tabs[t].words, [gm, open] {
                             if (GameManager* m = gm.get()) (m->*open)();
                         });
         menu.*(tabs[t].field) = b.object().GetComponent<engine::Image>();
     }
-    engine::Object& grid = Element(content, "Grid", {0.0f, -20.0f}, {1000.0f, 1240.0f});
+    engine::Object& grid = Element(content, "Grid", {0.0f, -100.0f}, {1000.0f, 1260.0f});
     Fill(grid, kRowBack);
     for (int n = 0; n < kCells; ++n)
         menu.Heros.emplace_back(&BuildCell(grid, n));
     if (!menu.isHeroMenu) return;
     const engine::Ref<HeroMenu> self(menu);
-    TextButton(content, "SetHeroButton", {-330.0f, -740.0f}, {310.0f, 110.0f}, 49, [self] {
+    TextButton(content, "SetHeroButton", {-330.0f, -790.0f}, {310.0f, 110.0f}, 49, [self] {
         if (HeroMenu* m = self.get()) m->SetHero();
     });
-    TextButton(content, "RandomHeroButton", {0.0f, -740.0f}, {310.0f, 110.0f}, 50, [self] {
+    TextButton(content, "RandomHeroButton", {0.0f, -790.0f}, {310.0f, 110.0f}, 50, [self] {
         if (HeroMenu* m = self.get()) m->RandomHero();
     });
-    menu.RandomPrice = &Label(content, "RandomPrice", {0.0f, -815.0f}, {310.0f, 44.0f}, 32,
+    menu.RandomPrice = &Label(content, "RandomPrice", {0.0f, -868.0f}, {310.0f, 44.0f}, 32,
                               engine::TextAnchor::MiddleCenter);
-    WordsButton(content, "GotchaButton", {330.0f, -740.0f}, {310.0f, 110.0f}, kDrawWords, [self] {
+    WordsButton(content, "GotchaButton", {330.0f, -790.0f}, {310.0f, 110.0f}, kDrawWords, [self] {
         if (HeroMenu* m = self.get()) m->Gotcha();
     });
 }
