@@ -25,6 +25,7 @@
 #include "guild/GuildMenu.h"
 #include "guild/TrainingDemo.h"
 #include "screens/AchievementMenu.h"
+#include "services/RewardedVideos.h"
 #include "screens/DungeonMenu.h"
 #include "screens/HeroMenu.h"
 #include "screens/MissionMenu.h"
@@ -267,6 +268,49 @@ public:
     void TrainingResult();
     // The gift or proposal is settled at once without its scene.
     void CancelGift();
+    // Guild services (GameManagerGuildServices.cpp).
+    void RefillSmite();
+    void RefillSmiteOK();
+    void RefillSmiteAD();
+    void RefillSmiteADOK();
+    void RefillSmiteADResult(services::AdResult result);
+    void UpgradeSmiteLevel();
+    void UpgradeSmiteLevelOK();
+    void UpgradeSmiteStock();
+    void UpgradeSmiteStockOK();
+    void ButtonReloadCharacter();
+    void ButtonReloadCharacterOK();
+    void ButtonADReloadCharacter();
+    void ButtonADReloadCharacterOK();
+    void ButtonADReloadCharacterResult(services::AdResult result);
+    void ButtonRecoverCharacter();
+    void ButtonRecoverCharacterOK();
+    engine::Routine FadeForReload();
+    engine::Routine FadeForReloadAD();
+    engine::Routine ADReloadCharacter();
+    // Every roster member's affection may rise by up to maxFaction; the roster is saved.
+    void GetGuildFaction(int maxFaction);
+    // Recruitment draws (GameManagerDraws.cpp).
+    bool NewCharacter(int bonus);
+    int GetGachaCharacter(int bonus);
+    bool NewNPC();
+    int GetGachaNPC();
+    bool CheckNPCRelease(int num);
+    bool NewNPC(int Gacha);
+    // Training (GameManagerTraining.cpp).
+    void Training();
+    void TrainingOK();
+    void TrainLevelUp();
+    void TrainLevel2Up();
+    // Gifts and proposals (GameManagerGifts.cpp).
+    void buyGift();
+    void resultGiftOK();
+    void resultProposeOK();
+    void giftResult();
+    void GiftTest();
+    // Divorce (GameManagerGuild.cpp).
+    void Divorce();
+    void DivorceOK();
 
     // ---- Battle operations (defined with the battle).
     // Asks whether to leave the running battle.
