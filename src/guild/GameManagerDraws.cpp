@@ -26,7 +26,8 @@ bool Qualifies(const PlayerData& p, int cls, int e) {
     const draw_rules::ClassRule* rule = draw_rules::RuleOf(cls);
     if (rule == nullptr) return true;
     bool all = true;
-    for (const auto& group : rule->all) all = all && AnyOf(p, group);
+    for (const auto& group : rule->all)
+        all = all && AnyOf(p, group);
     if (all) return true;
     if (rule->rollAgainst <= 0) return false;
     if (!rule->rollGate.empty() && !AnyOf(p, rule->rollGate)) return false;
@@ -57,7 +58,8 @@ int GameManager::GetGachaCharacter(int bonus) {
         if (Qualifies(*p, c, e)) candidates.push_back(c);
     }
     if (candidates.empty()) return 0;
-    return candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    return candidates[static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(candidates.size())))];
 }
 
 bool GameManager::NewCharacter(int bonus) {
@@ -96,7 +98,8 @@ int GameManager::GetGachaNPC() {
     for (int r = 0; r < last; ++r)
         if (Joined(*p, r) == 0 && CheckNPCRelease(r)) candidates.push_back(r);
     if (candidates.empty()) return 0;
-    return candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    return candidates[static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(candidates.size())))];
 }
 
 bool GameManager::NewNPC() {

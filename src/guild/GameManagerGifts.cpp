@@ -43,7 +43,8 @@ void GameManager::buyGift() {
     if (affection < 1000) {
         const int price = GiftPrice(*this, affection);
         if (p->Gold < price) return poor(price);
-        guild_ops::Ask(*this, Str(33), Str(70, name) + "\r\n" + Str(71) + std::to_string(price) + " " + Str(3),
+        guild_ops::Ask(*this, Str(33),
+                       Str(70, name) + "\r\n" + Str(71) + std::to_string(price) + " " + Str(3),
                        &GameManager::resultGiftOK);
         return;
     }

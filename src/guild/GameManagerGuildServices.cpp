@@ -17,7 +17,8 @@ constexpr int kMaxSmiteLevel = 100;
 constexpr int kMaxSmiteStock = 20;
 
 std::string PricedBody(const std::string& head, int price) {
-    return head + "\r\n(" + GameManager::Str(117) + ": " + std::to_string(price) + " " + GameManager::Str(3) + ")";
+    return head + "\r\n(" + GameManager::Str(117) + ": " + std::to_string(price) + " " + GameManager::Str(3) +
+           ")";
 }
 
 int Price(const GameManager& gm, int (PriceData::*formula)(int) const, int level) {

@@ -78,9 +78,11 @@ void Giftdemo::Set(int playerImage, int partnerImage, int partnerNum, bool Propo
     Remember();
     GameManager* gm = Manager();
     const PlayerData* p = PlayerData::one.get();
-    if (partnerNum == kSpouseRow && p != nullptr && p->EngagedNPC == kSpouseRow) partnerImage = kSpousePicture;
+    if (partnerNum == kSpouseRow && p != nullptr && p->EngagedNPC == kSpouseRow)
+        partnerImage = kSpousePicture;
     if (Actor* hero = Hero.get()) hero->Reset(PictureOf(gm ? gm->HeroSpriteData : nullptr, playerImage));
-    if (Actor* partner = Partner.get()) partner->Reset(PictureOf(gm ? gm->NPCSpriteData : nullptr, partnerImage));
+    if (Actor* partner = Partner.get())
+        partner->Reset(PictureOf(gm ? gm->NPCSpriteData : nullptr, partnerImage));
     const engine::Vec3 zero{};
     if (!(PlayerPos == zero)) PlaceActor(Hero, PlayerPos);
     if (!(PartnerPos == zero)) PlaceActor(Partner, PartnerPos);
@@ -212,7 +214,8 @@ engine::Routine Giftdemo::ProposeOutcome() {
         p->Kicked += 1;
         *a -= 100;
         p->SetAchieveMent(achievementRefused);
-        guild_ops::Notice(*gm, GameManager::Str(89), GameManager::Str(90, guild_ops::MemberName(*gm, myPartner)));
+        guild_ops::Notice(*gm, GameManager::Str(89),
+                          GameManager::Str(90, guild_ops::MemberName(*gm, myPartner)));
         CommonEnd();
         if (gm->myBGM) gm->myBGM->Stop(0.6f);
         co_await engine::WaitSeconds(1.0f);
@@ -245,7 +248,8 @@ void Giftdemo::FinishAccepted(bool scene) {
     phase = Phase::Decided;
     p->Kicked = 0;
     const std::string name = guild_ops::MemberName(*gm, myPartner);
-    guild_ops::Notice(*gm, GameManager::Str(86), GameManager::Str(87, name) + "\r\n" + GameManager::Str(88, name));
+    guild_ops::Notice(*gm, GameManager::Str(86),
+                      GameManager::Str(87, name) + "\r\n" + GameManager::Str(88, name));
     const int old = p->EngagedNPC;
     if (old >= 0 && old != myPartner) {
         if (int* s = guild_ops::Affection(*p, old)) *s = -500;

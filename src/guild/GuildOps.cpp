@@ -56,8 +56,12 @@ void SendEvent(std::string_view name, const services::AnalyticsValues& values) {
 }
 
 services::AnalyticsValues PartnerValues(const PlayerData& player, int partner) {
-    return {{"MaxLevel", player.MaxLevelOfAll}, {"CharaSum", player.SumHero}, {"LevelSum", player.SumLevel},
-            {"GuildSum", player.SumGuild},      {"myLevel", player.Level},    {"Partner", partner},
+    return {{"MaxLevel", player.MaxLevelOfAll},
+            {"CharaSum", player.SumHero},
+            {"LevelSum", player.SumLevel},
+            {"GuildSum", player.SumGuild},
+            {"myLevel", player.Level},
+            {"Partner", partner},
             {"Area", Area(player)}};
 }
 

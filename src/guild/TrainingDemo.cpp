@@ -155,7 +155,8 @@ engine::Routine TrainingDemo::Crash() {
         ExpResult += engine::Random::Range(1.0f, top);
         const engine::Vec3 up{0.0f, 0.5f, 0.0f};
         const engine::Vec3 heroAt = Hero ? Hero->transform().position() + up : up;
-        for (int effect : {13, 17, 27}) guild_ops::SpawnEffect(*gm, effect, heroAt);
+        for (int effect : {13, 17, 27})
+            guild_ops::SpawnEffect(*gm, effect, heroAt);
 
         const int chance = ExpResult > MaxResult ? 20 : 10;
         if (engine::Random::Range(0, 100) < chance) {

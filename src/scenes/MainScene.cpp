@@ -33,6 +33,7 @@
 #include "scenes/MessageBoxTemplate.h"
 #include "scenes/SceneCaption.h"
 #include "scenes/guild/GuildHallLayout.h"
+#include "scenes/guild/GuildOperationsLayout.h"
 #include "services/Services.h"
 #include "widgets/BGMmanager.h"
 #include "widgets/PanelControl.h"
@@ -380,12 +381,7 @@ void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     gm.myNewCharaMenu = &gacha.root->AddComponent<NewCharaMenu>();
 
     // The guild scenes over their panels, shown by the game manager in their states.
-    Object& training = Stretched(canvas, "TrainingScene");
-    gm.myTrainingdemo = &training.AddComponent<TrainingDemo>();
-    training.SetActive(false);
-    Object& gift = Stretched(canvas, "GiftScene");
-    gm.myGiftdemo = &gift.AddComponent<Giftdemo>();
-    gift.SetActive(false);
+    BuildGuildScenes(rt, canvas, gm);
 }
 
 void BuildCovers(Object& canvas, GameManager& gm) {
@@ -456,6 +452,7 @@ void BuildMainScene(engine::Runtime& rt) {
     BuildGuildMasterScreen(canvas, gm, self);
     BuildGuildTopBar(canvas, gm, self);
     BuildCovers(canvas, gm);
+    BindGuildOperations(canvas, gm);
 }
 
 }  // namespace game
