@@ -174,9 +174,9 @@ void GuildMenu::Update() {
     const PlayerData* player = Record();
     if (player == nullptr) return;
     const bool propose = FocusIndex >= 1 && Affection(*player, FocusSet) >= kProposeAffection;
-    if (engine::Image* propose_icon = Icon_Propose.get();
-        propose_icon != nullptr && propose_icon->enabled() != propose)
-        propose_icon->SetEnabled(propose);
+    if (engine::Image* proposeIcon = Icon_Propose.get();
+        proposeIcon != nullptr && proposeIcon->enabled() != propose)
+        proposeIcon->SetEnabled(propose);
     if (engine::Image* gift = Icon_Gift.get(); gift != nullptr && gift->enabled() == propose)
         gift->SetEnabled(!propose);
 }

@@ -50,21 +50,16 @@ using engine::Vec3;
 
 constexpr Color kTextColour{1.0f, 0.93f, 0.76f, 1.0f};
 constexpr Color kPanelBack{0.04f, 0.05f, 0.09f, 0.72f};
-constexpr Color kBarBack{0.02f, 0.02f, 0.04f, 0.85f};
 constexpr float kPanelOffDelay = 0.35f;
 constexpr float kPanelTransition = 0.25f;
 
 // The scene's own captions: panel titles and button labels.
-constexpr Words kGuildWords{"길드", "Guild", "ギルド"};
-constexpr Words kPartyWords{"파티", "Party", "パーティー"};
 constexpr Words kMissionWords{"임무", "Missions", "ミッション"};
 constexpr Words kSpecialMissionWords{"특별 임무", "Special Missions", "特別ミッション"};
 constexpr Words kDungeonWords{"던전", "Dungeon", "ダンジョン"};
 constexpr Words kShopWords{"상점", "Shop", "ショップ"};
 constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
-constexpr Words kGuildMasterWords{"길드 마스터", "Guild Master", "ギルドマスター"};
 constexpr Words kHeroWords{"영웅", "Heroes", "ヒーロー"};
-constexpr Words kMemberButtonWords{"길드원", "Members", "メンバー"};
 constexpr Words kMemberWords{"길드원", "Guild Members", "ギルドメンバー"};
 constexpr Words kMonsterWords{"몬스터", "Monsters", "モンスター"};
 constexpr Words kStoriesWords{"이야기", "Stories", "ストーリー"};

@@ -74,6 +74,10 @@ public:
                 formed_ =
                     (k == 1 || formed_) && hall->Party[static_cast<std::size_t>(k)]->guildIndex == k + 2;
             Shot("party");
+        }
+        if (t_ == 310) gm->OnGuildMasterButton();
+        if (t_ == 360) {
+            Shot("master");
             return false;
         }
         return true;
@@ -155,7 +159,7 @@ TEST(GuildHallShotsIntegration, AFreshProfileShowsTheRosterAFocusedMemberAndAPar
         });
         EXPECT_EQ(desktop.Run(), 0) << name;
         EXPECT_TRUE(player.formed()) << name;
-        ASSERT_EQ(player.shots().size(), 2u) << name;
+        ASSERT_EQ(player.shots().size(), 3u) << name;
         for (const fs::path& shot : player.shots())
             EXPECT_GT(fs::file_size(shot), 10000u) << shot;
     }

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "guild/GuildHallTestScene.h"
+#include "progress/RecordCodes.h"
 #include "widgets/MessageBox.h"
 
 namespace {
@@ -431,6 +432,29 @@ TEST_F(GuildRoster, AClassAtTheCapKeepsItsStoredExperienceWhenMadeCurrent) {
     EXPECT_EQ(OpenBox(), nullptr);
     for (const auto& call : sound.audio.calls())
         EXPECT_FALSE(call.kind == engine::RecordingAudio::Call::Kind::PlayClip && call.number == 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuildRoster, TheFirstFrameDrawIsStoredSoARestartKeepsIt) {
+    StartHall();
+    // The set-up drew (a fresh profile has no roster) and the next frame saved it.
+    for (int s = 1; s < hall().SlotCount(); ++s) {
+        EXPECT_EQ(LocalValue("nGuildBox_" + std::to_string(s)),
+                  std::to_string(game::RecordCodes::GuildSlotCode(slot(s).setIndex, slot(s).Stamina)))
+            << s;
+    }
+    EXPECT_EQ(LocalValue("ntimeUpdateGuild"), player().timeToUpdateGuild.ToString());
+}
+
+TEST_F(GuildRoster, AStoredClassOutsideTheTableShowsClassZero) {
+    StartHall();
+    hall().SetGuildHero(0, 99);
+    EXPECT_EQ(slot(0).setIndex, 0);
+    EXPECT_EQ(slot(0).myClass->text().rfind("Hero 0 en", 0), 0u);
+    EXPECT_TRUE(engine::Log::Contains("hero class 99 is not in the table"));
 }
 
 }  // namespace

@@ -301,3 +301,25 @@ TEST_F(PartyBoxes, TheGuildMasterScreenShowsBothBasePrices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartyBoxes, APortraitReleasedWithoutADragPlacesNobodyButStillSounds) {
+    OpenParty();
+    // An exhausted member's press starts no drag; its release, even at a box's height, places nobody.
+    slot(3).Stamina = 0;
+    engine::Object& icon = *hall().CharacterFolder->GetChild(3);
+    auto* handler = icon.GetComponent<game::GuildCharacterIcon>();
+    ASSERT_NE(handler, nullptr);
+    handler->OnPointerDown({});
+    EXPECT_FALSE(handler->isDragging);
+    slot(3).Stamina = 50;  // refilled before the release
+    const engine::Vec3 at = icon.transform().position();
+    icon.transform().SetPosition({at.x, BandMiddle(1), at.z});
+    const int sounds = Plays(32);
+    handler->OnPointerUp({});
+    EXPECT_EQ(box(1).dataIndex, -1);
+    EXPECT_EQ(Plays(32), sounds + 1);
+}
+
+}  // namespace

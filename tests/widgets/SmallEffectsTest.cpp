@@ -7,17 +7,23 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "engine/sdl/PictureStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "guild/Actor.h"
 #include "support/HeadlessDriver.h"
+#include "widgets/AlwaysRotateZero.h"
+#include "widgets/AlwaysScaleOne.h"
 #include "widgets/LoopScroll.h"
+#include "widgets/ShadowEffect.h"
 #include "widgets/ShuttleScale.h"
+#include "widgets/SimpleShuttleSin.h"
 #include "widgets/SpriteAnimation.h"
 #include "widgets/SpriteScale.h"
 #include "widgets/UIEffect.h"
 #include "widgets/UIMoveScale.h"
+#include "widgets/UIScaleEffect.h"
 
 namespace {
 
@@ -244,6 +250,43 @@ TEST_F(Puppet, AHopCutShortByHidingTheFigureStaysRaisedUntilReset) {
     EXPECT_GT(actor->Pitch.y, 0.3f);
     actor->Reset(Picture("units/knight.png"));
     EXPECT_EQ(actor->Pitch, (Vec3{}));
+}
+
+TEST_F(SmallEffects, AGrowAndFadeEndsByRemovingItsObjectAndCanBeStartedAgain) {
+    Object& o = Make("Grow");
+    auto& image = o.AddComponent<engine::Image>();
+    auto& grow = o.AddComponent<game::UIScaleEffect>();
+    const engine::Ref<Object> ref(o);
+    driver.Step(1 + Frames(0.1));
+    EXPECT_NEAR(o.transform().localScale().x, 1.5f, 0.1f);
+    EXPECT_NEAR(image.color().a, 0.5f, 0.1f);
+    grow.Play();  // begins again from scale 1
+    EXPECT_FLOAT_EQ(o.transform().localScale().x, 1.0f);
+    driver.Step(Frames(0.25));
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(SmallEffects, KeepersBobbersAndShadowsHoldTheirObjects) {
+    Object& parent = Make("Turning");
+    parent.transform().SetLocalRotation(45.0f);
+    Object& upright = rt.CreateObject("Upright", &parent);
+    upright.AddComponent<game::AlwaysRotateZero>();
+    Object& unit = Make("Unit");
+    unit.transform().SetLocalScale({3.0f, 2.0f, 1.0f});
+    unit.AddComponent<game::AlwaysScaleOne>();
+    Object& bob = Make("Bob");
+    bob.AddComponent<game::SimpleShuttleSin>();
+    Object& owner = Make("Owner");
+    auto& ownerImage = owner.AddComponent<engine::Image>();
+    owner.transform().SetLocalPosition({30.0f, 100.0f, 0.0f});
+    Object& shade = Make("Shade");
+    shade.AddComponent<game::ShadowEffect>().Target = &ownerImage;
+    driver.Step(5);
+    EXPECT_NEAR(upright.transform().rotation(), 0.0f, 1e-4f);
+    EXPECT_EQ(unit.transform().localScale(), (Vec3{1.0f, 1.0f, 1.0f}));
+    const float T = static_cast<float>(engine::Time::time());
+    EXPECT_NEAR(bob.transform().localPosition().y, 80.0f + 40.0f * std::sin(2.0f * T), 0.5f);
+    EXPECT_EQ(shade.transform().localPosition(), (Vec3{30.0f, 20.0f, 0.0f}));
 }
 
 }  // namespace

@@ -195,3 +195,26 @@ INSTANTIATE_TEST_SUITE_P(Table, Tilt,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(TownLife, TheTownsSkyContentKeepsItsLimits) {
+    StartHall();
+    auto* sky = rt.FindObjectOfType<game::ChangeSky>(true);
+    ASSERT_NE(sky, nullptr);
+    ASSERT_GE(sky->Sky.size(), 2u);
+    ASSERT_FALSE(sky->SkyTime.empty());
+    EXPECT_LE(sky->SkyTime.size(), sky->Sky.size());
+    EXPECT_GT(sky->SkyTime.front(), 0.0f);
+    for (std::size_t k = 1; k < sky->SkyTime.size(); ++k)
+        EXPECT_LT(sky->SkyTime[k - 1], sky->SkyTime[k]) << k;
+    EXPECT_NE(rt.FindObjectOfType<game::BackgroundControl>(true), nullptr);
+    // Every walker has a route and a figure.
+    ASSERT_FALSE(demo().Sets.empty());
+    for (const auto& walker : demo().Sets) {
+        EXPECT_FALSE(walker->myWaypoint.empty());
+        EXPECT_TRUE(walker->myCharacter);
+    }
+}
+
+}  // namespace

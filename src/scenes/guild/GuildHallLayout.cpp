@@ -17,11 +17,14 @@
 #include "guild/PartyUIBox.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
+#include "widgets/BackImageSet.h"
+#include "widgets/BackgroundControl.h"
 #include "widgets/ChangeSky.h"
 #include "widgets/LoopScroll.h"
 #include "widgets/MoveWaypoint.h"
 #include "widgets/NPCdemo.h"
 #include "widgets/PanelControl.h"
+#include "widgets/ShuttleScale.h"
 #include "widgets/UIcontrol.h"
 #include "widgets/Waypoint.h"
 
@@ -258,7 +261,7 @@ void BuildFocusBox(Object& menu, GuildMenu& hall, const engine::Ref<GameManager>
     for (int c = 0; c < 2; ++c) {
         engine::Text& column =
             Written(box, c == 0 ? "FocusData1" : "FocusData2", in(c == 0 ? -262.0f : 268.0f, 320.0f),
-                    {510.0f, 250.0f}, 28, TextAnchor::MiddleLeft);
+                    {510.0f, 250.0f}, 32, TextAnchor::MiddleLeft);
         column.SetLineSpacing(1.05f);
         (c == 0 ? hall.FocusData1 : hall.FocusData2) = &column;
     }
@@ -399,6 +402,8 @@ void BuildGuildHall(Object& canvas, GameManager& gm, const engine::Ref<GameManag
     hall.guildTitle->object().GetComponent<FontChanger>()->isTitle = true;
     Object& heart = Box(frame, "LoveHeart", At(190.0f, 205.0f), {56.0f, 56.0f});
     Pic(heart, kSpouseIcon);
+    // The spouse's ring beats gently.
+    heart.AddComponent<ShuttleScale>().Set({1.0f, 1.0f, 1.0f}, {1.15f, 1.15f, 1.0f}, true);
     heart.SetActive(false);
     hall.LoveHeart = &heart;
 
@@ -527,6 +532,13 @@ void BuildGuildMasterScreen(Object& canvas, GameManager& gm, const engine::Ref<G
 
 void BuildTownLife(Object& town, GameManager& gm) {
     engine::Runtime& rt = town.runtime();
+    // The town picture follows the device's tilt inside the zoomed background.
+    if (Object* picture = town.Find("TownBackground/Town"))
+        picture->AddComponent<BackgroundControl>().Speed = 0.3f;
+    BackImageSet& backs = town.AddComponent<BackImageSet>();
+    for (const char* picture :
+         {"story/landscape-castle.jpg", "story/landscape-bridge.jpg", "story/landscape-plain.jpg"})
+        backs.ImageSet.push_back(engine::sdl::PictureStore::Get(picture));
     // The sky over the town's top edge, crossfading with the roster's clock.
     Object& skyRoot = rt.CreateObject("Sky", &town);
     skyRoot.transform().SetLocalPosition({3.6f, 7.6f, 0.0f});
