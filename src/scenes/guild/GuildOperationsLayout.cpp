@@ -124,7 +124,7 @@ void Bind(Object& root, std::string_view name, GameManager& gm, void (GameManage
 engine::SpriteRenderer& Figure(Object& parent, const std::string& name, Vec3 at, int order) {
     Object& o = parent.runtime().CreateObject(name, &parent);
     o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    o.transform().SetLocalScale({3.0f, 3.0f, 1.0f});
     auto& sprite = o.AddComponent<engine::SpriteRenderer>();
     sprite.SetSortingOrder(order);
     return sprite;
@@ -171,7 +171,7 @@ void BuildTraining(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     Object* panel = gm.Panel_Training.get();
     LightenPanel(panel);
     Object& over = panel ? *panel : canvas;
-    Object& top = Box(over, "TrainingTitle", {0.0f, 620.0f}, {1000.0f, 110.0f});
+    Object& top = Box(over, "TrainingTitle", {0.0f, 500.0f}, {1000.0f, 110.0f});
     Plate(top, kPlate);
     demo.titleText = &Written(top, "titleText", {0.0f, 0.0f}, {960.0f, 100.0f}, 52);
     Object& readouts = Box(over, "TrainingReadouts", {0.0f, -560.0f}, {1000.0f, 220.0f});
@@ -197,7 +197,7 @@ void BuildGift(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     const auto actor = [&rt, &root](const std::string& name, Vec3 at) -> Actor& {
         Object& o = rt.CreateObject(name, &root);
         o.transform().SetLocalPosition(at);
-        o.transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+        o.transform().SetLocalScale({3.0f, 3.0f, 1.0f});
         Actor& a = o.AddComponent<Actor>();
         engine::SpriteRenderer& shadow = ShadowOf(o, "Shadow", {0.0f, 0.0f, 0.0f}, 40);
         shadow.object().transform().SetLocalScale({1.0f, 1.0f, 1.0f});
@@ -215,7 +215,7 @@ void BuildGift(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     Object* panel = gm.Panel_Gift.get();
     LightenPanel(panel);
     Object& over = panel ? *panel : canvas;
-    Object& top = Box(over, "GiftTitle", {0.0f, 620.0f}, {1000.0f, 110.0f});
+    Object& top = Box(over, "GiftTitle", {0.0f, 500.0f}, {1000.0f, 110.0f});
     Plate(top, kPlate);
     demo.titleText = &Written(top, "titleText", {0.0f, 0.0f}, {960.0f, 100.0f}, 52);
 }
