@@ -318,6 +318,14 @@ public:
     // The description of one skill in the current language, its amount scaled by the level.
     std::string getSkillDesc(int Level, int SkillType, int target, int Subtype, float Param1,
                              float Param2) const;
+    // The outcome of the last hit, run on the dying enemy's component; only the first decision of
+    // a battle counts.
+    engine::Routine StartSuccess(int index);
+    engine::Routine StartFail(int index);
+    // The party has fallen (or the guild master in a dungeon run).
+    void GameOver();
+    // The guild members still free to step into the dungeon run.
+    int GetEmptyCount() const;
 
     // The component's audio source: the program's one sound player, looked up at each use since
     // the installed player can change.

@@ -1,5 +1,6 @@
 #include "guild/GuildOps.h"
 
+#include "battle/EffectManager.h"
 #include "data/CharacterSet.h"
 #include "data/StringStore_Google.h"
 #include "engine/Log.h"
@@ -75,10 +76,8 @@ void FloorAffection(PlayerData& player) {
         if (a < -500) a = -500;
 }
 
-void SpawnEffect(GameManager& /*gm*/, int num, engine::Vec3 /*worldPosition*/) {
-    // The effect list is not in this build yet: its entries show nothing, as an empty entry does.
-    engine::Log::Once(engine::LogLevel::Info, "guild.effects",
-                      "Scene effect " + std::to_string(num) + ": no effect list; nothing shown");
+void SpawnEffect(GameManager& gm, int num, engine::Vec3 worldPosition) {
+    if (EffectManager* list = gm.myEffect.get()) list->Spawn(num, worldPosition, false);
 }
 
 void RefreshPriceLists(GameManager& gm) {

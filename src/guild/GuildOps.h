@@ -33,7 +33,7 @@ services::AnalyticsValues PartnerValues(const PlayerData& player, int partner);
 int* Affection(PlayerData& player, int row);
 // Sets every value below -500 to -500.
 void FloorAffection(PlayerData& player);
-// Effect num of the effect list at a world position; nothing while the list has no such entry.
+// Effect num of the effect list at a world position, unmirrored; an empty entry shows nothing.
 void SpawnEffect(GameManager& gm, int num, engine::Vec3 worldPosition);
 // Hands a value to the guild-master and smite screens' price lines.
 void RefreshPriceLists(GameManager& gm);

@@ -32,6 +32,7 @@
 #include "progress/ProgressTables.h"
 #include "scenes/MessageBoxTemplate.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/battle/FighterTemplates.h"
 #include "scenes/guild/GuildHallLayout.h"
 #include "scenes/guild/GuildOperationsLayout.h"
 #include "services/Services.h"
@@ -280,6 +281,7 @@ void BuildWorld(engine::Runtime& rt, GameManager& gm) {
     Object& field = rt.CreateObject("BattleBackground", &battle);
     field.transform().SetLocalScale({2.1f, 2.1f, 1.0f});
     field.AddComponent<engine::SpriteRenderer>().SetPicture(engine::sdl::PictureStore::Get(kBattlePicture));
+    AddBattleContent(battle, gm);
     battle.SetActive(false);
     gm.set_Battle = &battle;
 }

@@ -20,7 +20,7 @@ protected:
 
 struct OfferCase {
     const char* name;
-    void (GameManager::*offer)();
+    void (*offer)(GameManager&);
     int level, now, max, gold;
     int title;  // the box's title text
 };
@@ -36,7 +36,7 @@ TEST_P(ServiceOffers, TheOfferShowsItsLimitGoldOrConfirmationAndPaysNothing) {
     player().nowSmite = c.now;
     player().maxSmite = c.max;
     player().Gold = c.gold;
-    (gm->*c.offer)();
+    c.offer(*gm);
     EXPECT_EQ(BoxTitle(), Text(c.title));
     Answer(false);
     EXPECT_EQ(player().Gold, c.gold);
@@ -46,29 +46,30 @@ TEST_P(ServiceOffers, TheOfferShowsItsLimitGoldOrConfirmationAndPaysNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ServiceOffers,
-    ::testing::Values(OfferCase{"RefillFull", &GameManager::RefillSmite, 0, 5, 5, 99999, 111},
-                      OfferCase{"RefillVideoFull", &GameManager::RefillSmiteAD, 0, 5, 5, 99999, 111},
-                      OfferCase{"RefillPoor", &GameManager::RefillSmite, 0, 3, 5, 199, 72},
-                      OfferCase{"RefillAsks", &GameManager::RefillSmite, 0, 3, 5, 200, 108},
-                      OfferCase{"RefillVideoAsks", &GameManager::RefillSmiteAD, 0, 3, 5, 0, 108},
-                      OfferCase{"LevelAt100", &GameManager::UpgradeSmiteLevel, 100, 5, 5, 99999, 119},
-                      OfferCase{"LevelPoor", &GameManager::UpgradeSmiteLevel, 99, 5, 5, 249, 72},
-                      OfferCase{"LevelAsks", &GameManager::UpgradeSmiteLevel, 99, 5, 5, 250, 115},
-                      OfferCase{"StockAt20", &GameManager::UpgradeSmiteStock, 0, 20, 20, 99999, 119},
-                      OfferCase{"StockPoor", &GameManager::UpgradeSmiteStock, 0, 19, 19, 999, 72},
-                      OfferCase{"StockAsks", &GameManager::UpgradeSmiteStock, 0, 19, 19, 1000, 124},
-                      OfferCase{"ReloadPoor", &GameManager::ButtonReloadCharacter, 0, 5, 5, 98, 72},
-                      OfferCase{"ReloadAsks", &GameManager::ButtonReloadCharacter, 0, 5, 5, 99, 129},
-                      OfferCase{"ReloadVideoAsks", &GameManager::ButtonADReloadCharacter, 0, 5, 5, 0, 132},
-                      OfferCase{"RecoverPoor", &GameManager::ButtonRecoverCharacter, 0, 5, 5, 999, 72},
-                      OfferCase{"RecoverAsks", &GameManager::ButtonRecoverCharacter, 0, 5, 5, 1000, 136}),
+    ::testing::Values(
+        OfferCase{"RefillFull", [](GameManager& g) { g.RefillSmite(); }, 0, 5, 5, 99999, 111},
+        OfferCase{"RefillVideoFull", [](GameManager& g) { g.RefillSmiteAD(); }, 0, 5, 5, 99999, 111},
+        OfferCase{"RefillPoor", [](GameManager& g) { g.RefillSmite(); }, 0, 3, 5, 199, 72},
+        OfferCase{"RefillAsks", [](GameManager& g) { g.RefillSmite(); }, 0, 3, 5, 200, 108},
+        OfferCase{"RefillVideoAsks", [](GameManager& g) { g.RefillSmiteAD(); }, 0, 3, 5, 0, 108},
+        OfferCase{"LevelAt100", [](GameManager& g) { g.UpgradeSmiteLevel(); }, 100, 5, 5, 99999, 119},
+        OfferCase{"LevelPoor", [](GameManager& g) { g.UpgradeSmiteLevel(); }, 99, 5, 5, 249, 72},
+        OfferCase{"LevelAsks", [](GameManager& g) { g.UpgradeSmiteLevel(); }, 99, 5, 5, 250, 115},
+        OfferCase{"StockAt20", [](GameManager& g) { g.UpgradeSmiteStock(); }, 0, 20, 20, 99999, 119},
+        OfferCase{"StockPoor", [](GameManager& g) { g.UpgradeSmiteStock(); }, 0, 19, 19, 999, 72},
+        OfferCase{"StockAsks", [](GameManager& g) { g.UpgradeSmiteStock(); }, 0, 19, 19, 1000, 124},
+        OfferCase{"ReloadPoor", [](GameManager& g) { g.ButtonReloadCharacter(); }, 0, 5, 5, 98, 72},
+        OfferCase{"ReloadAsks", [](GameManager& g) { g.ButtonReloadCharacter(); }, 0, 5, 5, 99, 129},
+        OfferCase{"ReloadVideoAsks", [](GameManager& g) { g.ButtonADReloadCharacter(); }, 0, 5, 5, 0, 132},
+        OfferCase{"RecoverPoor", [](GameManager& g) { g.ButtonRecoverCharacter(); }, 0, 5, 5, 999, 72},
+        OfferCase{"RecoverAsks", [](GameManager& g) { g.ButtonRecoverCharacter(); }, 0, 5, 5, 1000, 136}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Limits again at the accept.
 
 struct AcceptCase {
     const char* name;
-    void (GameManager::*accept)();
+    void (*accept)(GameManager&);
     int level, now, max;
 };
 void PrintTo(const AcceptCase& c, std::ostream* os) {
@@ -84,7 +85,7 @@ TEST_P(ServiceAccepts, AnAcceptAtItsLimitTakesNoGoldAndSaysNothing) {
     player().maxSmite = c.max;
     const int gold = player().Gold;
     const std::size_t sounds = sound.audio.Count(engine::RecordingAudio::Call::Kind::PlayClip);
-    (gm->*c.accept)();
+    c.accept(*gm);
     driver.Step();
     EXPECT_EQ(player().Gold, gold);
     EXPECT_EQ(player().SmiteLevel, c.level);
@@ -96,9 +97,9 @@ TEST_P(ServiceAccepts, AnAcceptAtItsLimitTakesNoGoldAndSaysNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ServiceAccepts,
-    ::testing::Values(AcceptCase{"RefillNothingMissing", &GameManager::RefillSmiteOK, 0, 5, 5},
-                      AcceptCase{"LevelAt100", &GameManager::UpgradeSmiteLevelOK, 100, 5, 5},
-                      AcceptCase{"StockAt20", &GameManager::UpgradeSmiteStockOK, 0, 20, 20}),
+    ::testing::Values(AcceptCase{"RefillNothingMissing", [](GameManager& g) { g.RefillSmiteOK(); }, 0, 5, 5},
+                      AcceptCase{"LevelAt100", [](GameManager& g) { g.UpgradeSmiteLevelOK(); }, 100, 5, 5},
+                      AcceptCase{"StockAt20", [](GameManager& g) { g.UpgradeSmiteStockOK(); }, 0, 20, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuildServices, TheRefillChargesThePointsMissingAtTheAcceptAndCountsPatronage) {

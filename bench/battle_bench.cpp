@@ -1,0 +1,184 @@
+// One battle frame of game logic: four party fighters against four enemies, archers and mages
+// shooting straight and arcing projectiles and lightning, hit effects and damage numbers
+// (the limit is 0.1 ms per frame).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/BossUI.h"
+#include "battle/Character.h"
+#include "battle/CharacterUIBox.h"
+#include "battle/Enemy.h"
+#include "battle/Player.h"
+#include "battle/Projectile.h"
+#include "data/CharacterData.h"
+#include "data/SpriteSet.h"
+#include "data/StageSet.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "flow/GameManager.h"
+#include "guild/GuildMenu.h"
+#include "guild/PartyUIBox.h"
+#include "progress/PlayerData.h"
+#include "scenes/battle/FighterTemplates.h"
+#include "services/JsonRows.h"
+
+namespace {
+
+// A row that never falls (the battle goes on for as long as the benchmark runs).
+services::JsonRows::Row Row(const std::string& name, int projectile, int attackType) {
+    services::JsonRows::Row row;
+    for (const char* column :
+         {"Level",   "Faction",   "ClassType", "Race",     "Gender",   "Image",  "GrowHP", "maxMP",
+          "Stamina", "AttEffect", "Pdef",      "Mdef",     "Combo",    "Skill1", "S1CD",   "S1Target",
+          "S1Mana",  "S1Param",   "S1PType",   "S1Param2", "S1Effect", "Skill2", "S2CD",   "S2Target",
+          "S2Mana",  "S2Param",   "S2PType",   "S2Param2", "S2Effect", "Join"})
+        row.Set(column, "0");
+    for (const char* column :
+         {"Name", "Name_Japanese", "Name_English", "Class", "Class_Japanese", "Class_English", "S1Name",
+          "S1Name_Japanese", "S1Name_English", "S2Name", "S2Name_Japanese", "S2Name_English", "Description",
+          "Description_Japanese", "Description_English"})
+        row.Set(column, name);
+    row.Set("Size", "1");
+    row.Set("BaseHP", "1000000000");
+    row.Set("maxMP", "50");
+    row.Set("Attack", "10");
+    row.Set("Magic", "10");
+    row.Set("Range", projectile != 0 ? "5" : "1");
+    row.Set("Delay", "0.3");
+    row.Set("Speed", "3");
+    row.Set("AttDly", "0.2");
+    row.Set("Combo", "40");
+    row.Set("CritRate", "20");
+    row.Set("CritMulti", "2");
+    row.Set("AttEffect", "13");
+    row.Set("Projectile", std::to_string(projectile));
+    row.Set("AttType", std::to_string(attackType));
+    return row;
+}
+
+game::CharacterData& Table(engine::Runtime& rt, const std::string& name) {
+    auto& table = rt.CreateObject(name).AddComponent<game::CharacterData>();
+    table.autoUpdate = false;
+    table.TableName = name;
+    // A knight, an archer, a stone thrower (arcs) and a lightning mage; the sheet's row 0 is skipped.
+    std::vector<services::JsonRows::Row> rows{Row("skip", 0, 0), Row("Knight", 0, 0), Row("Archer", 1, 0),
+                                              Row("Thrower", 6, 0), Row("Mage", -1, 1)};
+    table.SetCharacterData(rows, false);
+    return table;
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    engine::Log::SetPrintLevel(engine::LogLevel::Error);
+    engine::Random::Seed(4242);
+    engine::Runtime rt;
+
+    // The record and the game manager are read as data: their own start-up stays out of the way.
+    engine::Object& holder = rt.CreateObject("Holders");
+    holder.SetActive(false);
+    auto& record = rt.CreateObject("PlayerData", &holder).AddComponent<game::PlayerData>();
+    game::PlayerData::one = &record;
+    record.AllGuildLevel.assign(4, 30);
+    record.AllGuildFaction.assign(4, 0);
+    record.GuildStamina.assign(4, 100);
+    record.ClassLevel.assign(4, 30);
+    record.AllMobKilled.assign(4, 0);
+    record.Level = 30;
+    record.nowSmite = 3;
+    record.maxSmite = 3;
+    auto& gm = rt.CreateObject("GameManager", &holder).AddComponent<game::GameManager>();
+    game::GameManager::one = &gm;
+    gm.HeroCharaData = &Table(rt, "Heroes");
+    gm.NPCCharaData = &Table(rt, "Members");
+    gm.BossCharaData = &Table(rt, "Monsters");
+    for (engine::Ref<game::SpriteSet>* sprites :
+         {&gm.HeroSpriteData, &gm.NPCSpriteData, &gm.BossSpriteData}) {
+        auto& set = rt.CreateObject("Sprites", &holder).AddComponent<game::SpriteSet>();
+        set.Images = {"units/human-loyalists/lieutenant.png"};
+        *sprites = &set;
+    }
+    auto& hall = rt.CreateObject("GuildMenu", &holder).AddComponent<game::GuildMenu>();
+    hall.GuildCharacters.resize(4);
+    gm.myGuildMenu = &hall;
+
+    rt.CreateObject("Camera").AddComponent<engine::Camera>().SetOrthographicSize(9.6f);
+    engine::Object& canvas = rt.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    gm.myUICanvas = &canvas;
+    engine::Object& battle = rt.CreateObject("set_Battle");
+    game::AddBattleContent(battle, gm);
+
+    // The enemy bars: children 0 fill, 2 name, 3 HP, 4 highlight.
+    auto& bars = rt.CreateObject("BossUI", &canvas).AddComponent<game::BossUI>();
+    for (int i = 0; i < 5; ++i) {
+        engine::Object& bar = rt.CreateObject("Bar", &bars.object());
+        rt.CreateObject("Fill", &bar).AddComponent<engine::Image>();
+        rt.CreateObject("Back", &bar);
+        rt.CreateObject("Name", &bar).AddComponent<engine::Text>();
+        rt.CreateObject("HP", &bar).AddComponent<engine::Text>();
+        rt.CreateObject("Highlight", &bar).AddComponent<engine::Image>();
+        if (i < 4)
+            bars.BossHPUIs.emplace_back(&bar);
+        else
+            bars.bigBossHPUI = &bar;
+    }
+    gm.myBossUI = &bars;
+
+    game::StageSet stage;
+    stage.MobCount = 4;
+    stage.StageLevel = 30;
+    stage.Mob1 = 0;
+    stage.Mob2 = 1;
+    stage.Mob3 = 2;
+    stage.Mob4 = 3;
+    stage.Mob1Level = stage.Mob2Level = stage.Mob3Level = stage.Mob4Level = 30;
+    gm.currentStageData = std::make_shared<const game::StageSet>(stage);
+    gm.bossCount = 4;
+    gm.nowArea = 0;
+
+    for (int slot = 0; slot < 4; ++slot) {
+        auto& box = rt.CreateObject("PartyBox", &holder).AddComponent<game::PartyUIBox>();
+        box.dataIndex = slot;
+        box.orderIndex = slot;
+        box.guildIndex = slot;
+        hall.Party.emplace_back(&box);
+        engine::Object* p = engine::Instantiate(game::MakePlayerFighterTemplate(), &battle);
+        auto* player = p->GetComponent<game::Player>();
+        player->partyIndex = slot;
+        player->myType = slot == 0 ? game::Character::kHeroTable : game::Character::kMemberTable;
+        engine::Object& boxObject = rt.CreateObject("Box", &canvas);
+        auto& ui = boxObject.AddComponent<game::CharacterUIBox>();
+        for (engine::Ref<engine::Text>* text :
+             {&ui.NameLabel, &ui.ClassLabel, &ui.HPLabel, &ui.MPLabel, &ui.DamageDeal})
+            *text = &rt.CreateObject("Text", &boxObject).AddComponent<engine::Text>();
+        for (engine::Ref<engine::Image>* image : {&ui.HPFill, &ui.MPFill, &ui.IconImage})
+            *image = &rt.CreateObject("Image", &boxObject).AddComponent<engine::Image>();
+        player->myUI = &ui;
+        gm.Party[static_cast<std::size_t>(slot)] = player;
+        engine::Object* e = engine::Instantiate(game::MakeEnemyFighterTemplate(), &battle);
+        auto* enemy = e->GetComponent<game::Enemy>();
+        enemy->partyIndex = slot;
+        gm.BossMob[static_cast<std::size_t>(slot)] = enemy;
+    }
+    rt.Step(1.0 / 60.0);
+    rt.Step(1.0 / 60.0);
+    gm.isBattleStarted = true;
+    // Into the thick of it: the fighters have met, shots fly and effects play.
+    for (int i = 0; i < 600; ++i)
+        rt.Step(1.0 / 60.0);
+
+    for (auto _ : state)
+        rt.Step(1.0 / 60.0);
+    state.counters["projectiles"] = static_cast<double>(rt.FindObjectsOfType<game::Projectile>().size());
+    state.counters["objects"] = static_cast<double>(rt.objectCount());
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,245 @@
+#include <algorithm>
+
+#include "battle/Character.h"
+#include "battle/EffectManager.h"
+#include "battle/Projectile.h"
+#include "battle/ProjectileManager.h"
+#include "battle/Thunder.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "flow/GameManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kWindUp = 0.05f;
+constexpr float kSkillRecovery = 0.5f;
+constexpr int kSearchPasses = 101;
+constexpr int kAllHostile = 4;
+constexpr int kLightning = -1;
+
+Character* SlotOf(const std::array<engine::Ref<Character>, 4>& side, int num) {
+    if (num < 0 || num >= Character::kSlots) return nullptr;
+    return side[static_cast<std::size_t>(num)].get();
+}
+
+}  // namespace
+
+Character* Character::GetHostile(int num) const {
+    const GameManager* gm = GameManager::one.get();
+    if (gm == nullptr) return nullptr;
+    return SlotOf(isFriendly ? gm->BossMob : gm->Party, num);
+}
+
+Character* Character::GetFriendly(int num) const {
+    const GameManager* gm = GameManager::one.get();
+    if (gm == nullptr) return nullptr;
+    return SlotOf(isFriendly ? gm->Party : gm->BossMob, num);
+}
+
+int Character::GetTargerFromOrder(int index) const {
+    for (int slot = 0; slot < GetHostileLength(); ++slot) {
+        const Character* hostile = GetHostile(slot);
+        if (hostile != nullptr && hostile->orderIndex == index && hostile->isValid()) return slot;
+    }
+    return -1;
+}
+
+int Character::GetAttackTarget() {
+    GameManager* gm = GameManager::one.get();
+    if (gm == nullptr) return -1;
+    if (isFriendly && (isPlayer || gm->forceTarget) && gm->mainTarget >= 10) {
+        const int slot = gm->mainTarget - 10;
+        const Character* main = GetHostile(slot);
+        if (main != nullptr && main->isValid()) return slot;
+        gm->mainTarget = -1;
+    }
+    for (int pass = 0; pass < kSearchPasses; ++pass) {
+        for (int order = 0; order < 4; ++order) {
+            const int slot = GetTargerFromOrder(order);
+            if (slot < 0) continue;
+            const int r = engine::Random::Range(0, 100);
+            const Character* hostile = GetHostile(slot);
+            const float weight = hostile->Agro + (order == 3 ? 75.0f : 50.0f);
+            if (static_cast<float>(r) < weight && hostile->isValid() && !hostile->isCloaking) return slot;
+        }
+    }
+    return 0;
+}
+
+void Character::GiveUpAttack() {
+    ComboCount = 0;
+    AttackPreDelay = 0.0f;
+    AttackPostDelay = 0.0f;
+    myState = AIState::Back;
+}
+
+void Character::ProcessAttack(float speed, float damage, int type, int proj, float AttRange, int EffectNum) {
+    const Character* target = GetHostile(myTarget);
+    if (!initialized || isStunned || isExtacy || target == nullptr || target->isDead || target->isCloaking) {
+        GiveUpAttack();
+        return;
+    }
+    const float d = engine::Vec3::Distance(transform().localPosition(), target->transform().localPosition());
+    if (d <= AttRange || AttackPreDelay != 0.0f || AttackPostDelay != 0.0f)
+        Attack(damage, type, proj, AttRange, EffectNum, 1);
+    else
+        MoveToPos(speed, target->transform().localPosition());
+}
+
+void Character::Attack(float damage, int type, int proj, float /*AttRange*/, int EffectNum, int TargetType) {
+    const Character* target = GetHostile(myTarget);
+    if (!initialized || isStunned || isExtacy || target == nullptr || target->isDead || target->isCloaking) {
+        GiveUpAttack();
+        return;
+    }
+    transform().SetLocalRotation(0.0f);
+    const float dt = engine::Time::deltaTime();
+    if (AttackPostDelay > 0.0f) {
+        AttackPostDelay -= dt;
+        if (AttackPostDelay > 0.0f) return;
+        const int r = engine::Random::Range(0, ComboCount + 100);
+        if (static_cast<float>(r) < ComboRate && !isStunned && !isExtacy && myState == AIState::Attack) {
+            ComboCount += 1;
+            AttackPreDelay = kWindUp;
+            AttackPostDelay = 0.0f;
+        } else {
+            ComboCount = 0;
+            AttackPreDelay = AttackPostDelay = 0.0f;
+            AttackCoolDown = WaitDelay;
+            myState = AIState::Back;
+        }
+        return;
+    }
+    if (AttackPreDelay > 0.0f) {
+        AttackPreDelay = std::max(AttackPreDelay - dt, 0.0f);
+        return;
+    }
+    if (ComboCount == 0) {
+        ComboCount = 1;
+        AttackPreDelay = kWindUp;
+        if (!CorAttackAnim)
+            CorAttackAnim = StartRoutine(AttackAnim(target->transform().localPosition(), EffectNum));
+        return;
+    }
+    Strike(damage, type, proj, TargetType);
+    AttackPostDelay = myState == AIState::Attack ? AttackDelay : kSkillRecovery;
+}
+
+bool Character::RollCritical() {
+    const int r = engine::Random::Range(0, 100);
+    return static_cast<float>(r) < CriticalRate + CritUp;
+}
+
+void Character::Strike(float damage, int type, int proj, int TargetType) {
+    GameManager* gm = GameManager::one.get();
+    Character* target = GetHostile(myTarget);
+    if (gm == nullptr || target == nullptr) return;
+    int kind = type;
+    if (damage == 0.0f) {
+        proj = Projectile;
+        damage = AttckPower;
+        kind = AttackType;
+        if (AttackType == 1) {
+            kind = 0;
+            if (nowMP > 0.0f || !isFriendly) {
+                nowMP = std::max(nowMP - 2.0f, 0.0f);
+                damage = MagicPower;
+                kind = 1;
+            }
+        }
+    }
+    if (AttackType == 0) damage += bonusAD;
+    if (AttackType == 1) damage += bonusAP;
+
+    if (proj >= 1) {
+        const ProjectileManager* list = gm->myProjectiles.get();
+        const engine::Template* entry = list != nullptr ? list->Entry(proj) : nullptr;
+        engine::Object* shot = entry != nullptr ? engine::Instantiate(*entry, object().parent()) : nullptr;
+        if (shot == nullptr) return;
+        shot->transform().SetPosition(transform().position());
+        game::Projectile* flying = shot->GetComponent<game::Projectile>();
+        if (flying == nullptr) {
+            engine::Destroy(shot);
+            return;
+        }
+        flying->Owner = this;
+        flying->Target = target;
+        flying->Damage = damage;
+        flying->DamageType = kind;
+        shot->SetActive(true);
+        flying->Do();
+        return;
+    }
+    if (proj == kLightning) {
+        gm->PlaySound(3);
+        const ProjectileManager* list = gm->myProjectiles.get();
+        const engine::Template* entry =
+            list != nullptr ? list->Entry(ProjectileManager::kLightningLine) : nullptr;
+        if (engine::Object* line =
+                entry != nullptr ? engine::Instantiate(*entry, object().parent()) : nullptr) {
+            if (Thunder* thunder = line->GetComponent<Thunder>()) {
+                thunder->Owner = &object();
+                thunder->Target = &target->object();
+                line->SetActive(true);
+                thunder->Go();
+            } else {
+                engine::Destroy(line);
+            }
+        }
+        const bool critical = RollCritical();
+        if (critical) damage *= CriticalMultiply;
+        target->Hit(partyIndex, damage, kind, critical, false, false);
+        return;
+    }
+    const bool critical = RollCritical();
+    if (critical) damage *= CriticalMultiply;
+    if (TargetType == kAllHostile) {
+        for (int slot = 0; slot < GetHostileLength(); ++slot) {
+            Character* hostile = GetHostile(slot);
+            if (hostile == nullptr || !hostile->isValid()) continue;
+            hostile->Hit(partyIndex, damage, kind, critical, false, false);
+            StealLife(damage, *hostile);
+        }
+    } else {
+        target->Hit(partyIndex, damage, kind, critical, false, false);
+        StealLife(damage, *target);
+    }
+}
+
+void Character::StealLife(float damage, const Character& target) {
+    if (Vamp <= 0.0f) return;
+    nowHP += damage * 100.0f / DefenceDivisor(target.AttackDef + 100.0f) * Vamp;
+    if (nowHP > maxHP) nowHP = maxHP;
+    UpdateUI();
+}
+
+engine::Routine Character::AttackAnim(engine::Vec3 /*TargetPos*/, int EffectNum) {
+    SetEffect(EffectNum);
+    SpritePitch = {0.1f, 0.0f, 0.0f};
+    transform().SetLocalRotation(0.0f);
+    co_await engine::NextFrame();
+    for (float t = 0.0f; t < kWindUp; t += engine::Time::deltaTime()) {
+        SpritePitch = {0.1f, 0.0f, 0.0f};
+        transform().SetLocalRotation(0.0f);
+        co_await engine::NextFrame();
+    }
+    for (float t = 0.0f; t < kWindUp; t += engine::Time::deltaTime()) {
+        SpritePitch = {-0.1f, 0.0f, 0.0f};
+        transform().SetLocalRotation(0.0f);
+        co_await engine::NextFrame();
+    }
+    SpritePitch = {0.0f, 0.0f, 0.0f};
+    transform().SetLocalRotation(0.0f);
+}
+
+void Character::SetEffect(int EffectNum) {
+    if (EffectNum < 1) return;
+    const GameManager* gm = GameManager::one.get();
+    EffectManager* effects = gm != nullptr ? gm->myEffect.get() : nullptr;
+    if (effects == nullptr) return;
+    effects->Spawn(EffectNum, transform().position(), !isFriendly, object().parent());
+}
+
+}  // namespace game

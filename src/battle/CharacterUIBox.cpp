@@ -1,0 +1,7 @@
+#include "battle/CharacterUIBox.h"
+
+namespace game {
+
+void CharacterUIBox::ResetPosition() {}
+
+}  // namespace game
