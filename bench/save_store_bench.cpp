@@ -1,4 +1,5 @@
-// Save store write and read costs: 300 keys of 200-byte texts, the size of a full progress save.
+// Save store write, read and open costs: 300 keys of 200-byte texts, the size of a full progress
+// save (a new game holds about 70 keys), and ten times that to see how the open check grows.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -110,5 +111,55 @@ void BM_ReadAll(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kKeys);
 }
 BENCHMARK(BM_ReadAll)->Unit(benchmark::kMillisecond);
+
+// A closed save file of `keys` keys, as a run leaves it.
+void WriteFile(const std::filesystem::path& file, int keys) {
+    services::SqliteSaveStore store(file);
+    services::SaveStore::Batch batch(store);
+    for (int i = 0; i < keys; ++i)
+        store.Save("nKey_" + std::to_string(i), Text(i));
+}
+
+// Opening runs the whole-file check before the store is used; it must stay well under 20 ms.
+void BM_OpenFullFile(benchmark::State& state) {
+    BenchFolder folder;
+    const std::filesystem::path file = folder.Path() / "save.db";
+    WriteFile(file, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        services::SqliteSaveStore store(file);
+        if (!store.OnDisk() || !store.MovedAside().empty()) {
+            state.SkipWithError("the file was not opened as it is");
+            break;
+        }
+        benchmark::DoNotOptimize(store.Exists("nKey_0"));
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+}
+BENCHMARK(BM_OpenFullFile)->Arg(kKeys)->Arg(kKeys * 10)->Unit(benchmark::kMillisecond);
+
+// The two checks alone on an open file: what the whole-file check adds over the quick one.
+void BM_Check(benchmark::State& state, const char* pragma) {
+    BenchFolder folder;
+    const std::filesystem::path file = folder.Path() / "save.db";
+    WriteFile(file, static_cast<int>(state.range(0)));
+    services::SqliteDatabase db;
+    db.Open(file, "bench", [](services::SqliteDatabase&) { return true; });
+    services::SqliteDatabase::Statement check = db.Prepare(pragma);
+    for (auto _ : state) {
+        check.Reset();
+        if (!check.Next() || check.ColumnText(0) != "ok") {
+            state.SkipWithError("check failed");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_Check, integrity, "PRAGMA integrity_check(1)")
+    ->Arg(kKeys)
+    ->Arg(kKeys * 10)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Check, quick, "PRAGMA quick_check")
+    ->Arg(kKeys)
+    ->Arg(kKeys * 10)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "app/AppOptions.h"
 
 #include "engine/TextUtil.h"
+#include "services/Profile.h"
+#include "services/Settings.h"
+#include "services/SettingsCatalogue.h"
 
 namespace app {
 namespace {
@@ -18,9 +21,48 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 
 }  // namespace
 
-const char* AppUsage() {
+std::string AppUsage() {
     return "usage: guildhall [--headless] [--frames N] [--size WxH] [--screenshot FILE]\n"
-           "                 [--profile DIR] [--set key=value]...\n";
+           "                 [--profile DIR] [--set key=value]... [--tour FILE [--tour-shots PATTERN]]\n";
+}
+
+std::string AppHelp() {
+    std::string out = AppUsage();
+    out +=
+        "\nA portrait window (any shape: the picture is fitted inside it). Close the window, or press\n"
+        "Escape in the guild hall and confirm, to quit. The mouse is the finger, Escape the back key.\n"
+        "\nOptions:\n"
+        "  --headless           no window: draw off screen (needs no display), stop after --frames\n"
+        "  --frames N           stop after N frames (1/60 s each headless; default: until closed, or 1)\n"
+        "  --size WxH           window or screenshot size in pixels (default 540x960)\n"
+        "  --screenshot FILE    write the last frame (frame N of --frames) as a PNG\n"
+        "  --profile DIR        profile folder: save.db (progress), preferences.db, settings.json, cloud/\n"
+        "                       (default: " +
+        services::Profile::DefaultFolder().string() +
+        ")\n"
+        "  --set key=value      change one setting for this run (repeatable; checked against the list)\n"
+        "  --help, -h           this text\n"
+        "\nSettings: content/settings.json, then <profile>/settings.json, then --set, later winning:\n";
+    out += services::SettingsCatalogue::Describe();
+    out +=
+        "\nLanguage: chosen once on the first start of a profile (device.language, else LANG), then kept\n"
+        "in the device preference \"Language\" of the profile, which the options screen changes.\n"
+        "For another language from the start use a fresh profile:\n"
+        "  guildhall --profile /tmp/fresh --set device.language=ja\n";
+    return out;
+}
+
+std::string CheckSettingEntries(const AppOptions& options) {
+    if (options.settings.empty()) return {};
+    services::Settings delivered;
+    delivered.OverlayFile(services::Settings::ContentFile());
+    std::string errors;
+    for (const auto& [key, value] : options.settings) {
+        if (auto why = services::SettingsCatalogue::Check(engine::text::Trim(key), value, delivered)) {
+            errors += (errors.empty() ? "" : "\n") + *why;
+        }
+    }
+    return errors;
 }
 
 ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
@@ -51,6 +93,13 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 return {std::nullopt, "--screenshot needs a file"};
         } else if (a == "--profile") {
             if (!value(o.profile) || o.profile.empty()) return {std::nullopt, "--profile needs a folder"};
+        } else if (a == "--tour") {
+            if (!value(o.tour) || o.tour.empty()) return {std::nullopt, "--tour needs a tour file"};
+        } else if (a == "--tour-shots") {
+            if (!value(o.tourShots) || o.tourShots.find("{screen}") == std::string::npos) {
+                return {std::nullopt,
+                        "--tour-shots needs a file pattern with {screen}, such as out/{screen}-en.png"};
+            }
         } else if (a == "--set") {
             if (!value(v)) return {std::nullopt, "--set needs key=value"};
             const std::size_t eq = v.find('=');

@@ -16,6 +16,8 @@ struct AppOptions {
     std::string screenshot;  // written after the last frame (or frame `frames`)
     std::string profile;     // kept for the services
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value, in order
+    std::string tour;       // a tour file: walk the screens and write their pictures
+    std::string tourShots;  // where the tour's pictures go; "{screen}" is the screen's name
     bool help = false;
 };
 
@@ -25,6 +27,12 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseAppOptions(const std::vector<std::string>& args);
-const char* AppUsage();
+// The short form of the command line, for mistakes.
+std::string AppUsage();
+// Every option and setting, one line each, and where the game keeps what it keeps.
+std::string AppHelp();
+// The reasons, one per line, why the --set entries cannot be used (an unknown key, a value of the
+// wrong form); empty when all can.
+std::string CheckSettingEntries(const AppOptions& options);
 
 }  // namespace app

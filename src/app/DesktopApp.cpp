@@ -26,16 +26,41 @@ DesktopApp::~DesktopApp() {
     Close();
 }
 
+engine::ScreenFit DesktopApp::CanvasFit(int width, int height) {
+    return engine::ScreenFit::Inside(width, height, kCanvasReferenceWidth, kCanvasReferenceHeight);
+}
+
 bool DesktopApp::Open() {
-    if (options_.headless) engine::sdl::SdlLibrary::UseDummyDrivers();
-    engine::Screen::SetSize(options_.width, options_.height);
+    if (options_.headless) {
+        engine::sdl::SdlLibrary::UseDummyDrivers();
+    } else if (!engine::sdl::SdlLibrary::InitVideo()) {
+        failure_ = "the window's video system could not start (" + std::string(SDL_GetError()) + ").\n" +
+                   kHeadlessHint;
+        return false;
+    } else if (const std::string driver = engine::sdl::SdlLibrary::VideoDriver();
+               !engine::sdl::SdlLibrary::ShowsWindows(driver) && !engine::sdl::SdlLibrary::DriverChosen()) {
+        // SDL falls back to a driver that draws nowhere; a window nobody sees would only burn time.
+        failure_ = "no display to open the window on (SDL chose its '" + driver +
+                   "' video driver, which shows nothing). The window needs a desktop session: an X11 "
+                   "display (DISPLAY) or a Wayland one (WAYLAND_DISPLAY).\n" +
+                   kHeadlessHint;
+        return false;
+    }
+    const engine::ScreenFit fit = CanvasFit(options_.width, options_.height);
+    engine::Screen::SetSize(fit.width, fit.height);
     runtime_ = std::make_unique<engine::Runtime>();
     if (options_.headless) {
-        renderer_ = engine::sdl::SdlRenderer::CreateHeadless(options_.width, options_.height);
+        renderer_ = engine::sdl::SdlRenderer::CreateHeadless(fit);
     } else {
-        renderer_ = engine::sdl::SdlRenderer::CreateWindow("Guildhall", options_.width, options_.height);
+        renderer_ = engine::sdl::SdlRenderer::CreateWindow("Guildhall", fit);
     }
-    if (!renderer_) return false;
+    if (!renderer_) {
+        if (failure_.empty()) {
+            failure_ =
+                "the window could not be opened (" + std::string(SDL_GetError()) + ").\n" + kHeadlessHint;
+        }
+        return false;
+    }
     audio_ = std::make_unique<engine::sdl::SdlAudio>();
     engine::Audio::Install(audio_.get());
     draw_ = std::make_unique<engine::DrawSystem>(*runtime_, *renderer_);
@@ -74,6 +99,7 @@ bool DesktopApp::Frame(double seconds) {
     if (!options_.screenshot.empty() && (last || (options_.frames == 0 && quit))) {
         if (!renderer_->SaveScreenshot(options_.screenshot)) screenshotFailed_ = true;
     }
+    if (!last && !quit && afterFrame_ && !afterFrame_(*runtime_, renderer_.get())) return false;
     return !last && !quit;
 }
 
@@ -83,7 +109,7 @@ int DesktopApp::Run() {
         return 1;
     }
     if (options_.headless) {
-        if (options_.frames == 0) options_.frames = 1;
+        if (options_.frames == 0) options_.frames = afterFrame_ ? kMostFramesWithoutLimit : 1;
         while (Frame(kHeadlessFrameSeconds)) {
         }
     } else {

@@ -1,9 +1,12 @@
 #include "app/ProgramScenes.h"
 
+#include "data/SpriteSet.h"
 #include "engine/Audio.h"
+#include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/TextUtil.h"
 #include "engine/sdl/PictureStore.h"
+#include "engine/sdl/TeamColors.h"
 #include "scenes/MainScene.h"
 #include "scenes/StartScene.h"
 #include "services/Services.h"
@@ -28,6 +31,7 @@ AssetFolders DefaultAssetFolders() {
         {art + "/images", art + "/data/core/images"},
         {art + "/data/core/music"},
         {art + "/data/core/sounds", art + "/sounds"},
+        art + "/data/core/team-colors.cfg",
     };
 }
 
@@ -46,10 +50,35 @@ AssetFolders AssetFoldersFromSettings(const services::Settings& settings) {
         FoldersOrDefault(settings, "assets.pictures", defaults.pictures),
         FoldersOrDefault(settings, "assets.music", defaults.music),
         FoldersOrDefault(settings, "assets.sounds", defaults.sounds),
+        settings.GetText("assets.team_colors", defaults.teamColors),
     };
 }
 
+bool UseTeamColors(const std::string& file) {
+    using engine::sdl::TeamColors;
+    const std::optional<TeamColors> colors = file.empty() ? std::nullopt : TeamColors::Load(file, "magenta");
+    if (!colors) {
+        engine::Log::Warning("Team colours not found in '" + file + "'; unit sprites keep their key colours");
+        engine::sdl::PictureStore::SetTeamColors({});
+        return false;
+    }
+    std::vector<engine::sdl::PictureStore::ColorMapping> teams(2);
+    const std::pair<int, const char*> sides[] = {{game::SpriteSet::kPartyTeam, kPartyTeamColor},
+                                                 {game::SpriteSet::kEnemyTeam, kEnemyTeamColor}};
+    for (const auto& [team, id] : sides) {
+        const TeamColors::Range* range = colors->range(id);
+        if (range == nullptr) {
+            engine::Log::Warning(std::string("Team colour '") + id + "' not found in " + file);
+            continue;
+        }
+        teams[static_cast<std::size_t>(team)] = colors->Mapping(*range);
+    }
+    engine::sdl::PictureStore::SetTeamColors(std::move(teams));
+    return true;
+}
+
 void UseAssetFolders(const AssetFolders& folders) {
+    UseTeamColors(folders.teamColors);
     engine::sdl::PictureStore::SetRoots(folders.pictures);
     // Music and clips share the player's folders; their file names do not overlap.
     std::vector<std::string> audio = folders.music;

@@ -17,6 +17,7 @@ struct AssetFolders {
     std::vector<std::string> pictures;
     std::vector<std::string> music;
     std::vector<std::string> sounds;
+    std::string teamColors;  // the team-colour file unit sprites are recoloured from
 };
 
 // The installed art packages' folders, used where the settings name none.
@@ -25,8 +26,14 @@ AssetFolders DefaultAssetFolders();
 // (blank entries skipped). A missing or blank setting takes the default folders.
 AssetFolders AssetFoldersFromSettings(const services::Settings& settings);
 std::vector<std::string> SplitFolderList(std::string_view list);
-// Gives the picture store its folders and the installed audio player the music and sound folders.
+// Gives the picture store its folders and team colours, and the installed audio player the music and
+// sound folders.
 void UseAssetFolders(const AssetFolders& folders);
+// The party's unit sprites in the team colour "blue", the enemies' in "red", from the palette
+// "magenta" of the team-colour file. False (logged; sprites stay as drawn) when the file is missing.
+bool UseTeamColors(const std::string& file);
+inline constexpr const char* kPartyTeamColor = "blue";
+inline constexpr const char* kEnemyTeamColor = "red";
 
 // Scene 0 "StartScene" and scene 1 "MainScene".
 void RegisterScenes(engine::Runtime& runtime);

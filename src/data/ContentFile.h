@@ -31,10 +31,12 @@ public:
     static constexpr std::string_view GuildMemberSprites = "sprites/NPCSpriteData.json";
     static constexpr std::string_view MonsterSprites = "sprites/BossSpriteData.json";
     static constexpr std::string_view IdleImages = "sprites/CharaImageSet.json";
+    // The story stage's backdrops by number (a Title or BG line's Int1).
+    static constexpr std::string_view StoryBackgrounds = "sprites/StoryBackgrounds.json";
     static constexpr int kAreaCount = 4;
     static constexpr int kEventAreaCount = 9;
     static constexpr int kDungeonCount = 1;
-    static constexpr int kSceneCount = 2;
+    static constexpr int kSceneCount = 22;
     // "tables/Stage_Area0.json" and so on.
     static std::string AreaStages(int area);
     static std::string EventAreaStages(int specialType);

@@ -1,13 +1,39 @@
 #include "data/EventScriptData.h"
 
+#include <iterator>
+
 #include "data/ContentFile.h"
 #include "data/LanguageRule.h"
 #include "data/SheetRowReader.h"
 #include "engine/Log.h"
+#include "engine/TextUtil.h"
 
 namespace game {
 
 using engine::Log;
+
+namespace {
+
+constexpr std::string_view kStateNames[] = {
+    "Logo",        "Guild", "Shop",     "Smite",          "GuildMaster", "HeroList", "NPCList",
+    "MobList",     "Party", "Mission",  "SpecialMission", "Dungeon",     "Battle",   "SceneSelect",
+    "Achievement", "Event", "Training", "Gift",           "Gacha",       "Option",   "Credit",
+};
+static_assert(std::size(kStateNames) == static_cast<std::size_t>(GS::Credit) + 1);
+
+// A game state by its name (exact case) or number.
+std::optional<GS> ParseState(std::string_view text) {
+    constexpr int count = static_cast<int>(std::size(kStateNames));
+    for (int i = 0; i < count; ++i) {
+        if (kStateNames[static_cast<std::size_t>(i)] == text) return static_cast<GS>(i);
+    }
+    if (const std::optional<int> number = engine::text::ParseInt(text);
+        number && *number >= 0 && *number < count)
+        return static_cast<GS>(*number);
+    return std::nullopt;
+}
+
+}  // namespace
 
 EventScriptData::EventScriptData()
     : WorksheetImport("Scene001"), columns_(std::make_shared<const Columns>()) {}
@@ -142,7 +168,27 @@ bool EventScriptData::LoadContent(std::string_view relativePath) {
                    file.error);
         return false;
     }
-    return setData(file.rows);
+    return LoadRows(file.rows);
+}
+
+bool EventScriptData::LoadRows(const Rows& rows) {
+    if (!setData(rows)) return false;
+    // The state after the scene comes with the delivered lines only (a cell of that name on one of
+    // them); an import leaves it as delivered.
+    for (const services::JsonRows::Row& row : rows) {
+        if (!row.Has("StateAfterPlay")) continue;
+        const std::string cell = row.Get("StateAfterPlay");
+        const std::optional<GS> state = ParseState(cell);
+        if (!state || *state == GS::Event) {
+            Log::Error("Script \"" + worksheetName + "\" names no state to end in: \"" + cell.substr(0, 40) +
+                       "\"; it ends in the guild");
+            StateAfterPlay = GS::Guild;
+        } else {
+            StateAfterPlay = *state;
+        }
+        break;
+    }
+    return true;
 }
 
 }  // namespace game

@@ -59,6 +59,10 @@ public:
 
     // The delivered lines, from a content file in the sheet's form.
     bool LoadContent(std::string_view relativePath);
+    // The delivered lines from rows: setData, then `StateAfterPlay` from the first row with a
+    // "StateAfterPlay" cell (a state's name or number; Guild, logged, for one that is not a state
+    // or is Event). Without such a cell the state stays as it was.
+    bool LoadRows(const std::vector<services::JsonRows::Row>& rows);
 
 protected:
     std::string_view SpreadsheetSetting() const override { return "import.spreadsheet.story"; }

@@ -1,5 +1,6 @@
 #include "data/SheetImport.h"
 
+#include <exception>
 #include <memory>
 
 #include "engine/Log.h"
@@ -61,6 +62,35 @@ void SheetImport::LogRowRemoval(int rowCount) {
         Log::Debug("Child count  = " + std::to_string(n));
 }
 
+void SheetImport::RefuseAnswer(const std::string& why) {
+    currentStatus = kDataError;
+    Log::Warning(currentStatus);
+    Log::Warning("Sheet \"" + SheetName() + "\" not imported, the delivered rows stay: " + why);
+}
+
+bool SheetImport::TakeAnswer(const std::string& answer) {
+    // A fault in a table's own steps must still end the import, or the table waits for good.
+    try {
+        services::JsonRows::Result parsed = services::JsonRows::Parse(answer);
+        std::string why;
+        const bool accepted = parsed.ok && PrepareImport(parsed.rows, why);
+        if (!parsed.ok) why = parsed.error;
+        if (!accepted) {
+            RefuseAnswer(why);
+            return false;
+        }
+        ssObjects = std::move(parsed.rows);
+        currentStatus = kRetrieved;
+        ImportSucceeded();
+        return true;
+    } catch (const std::exception& e) {
+        RefuseAnswer(std::string("the rows could not be read: ") + e.what());
+    } catch (...) {
+        RefuseAnswer("the rows could not be read");
+    }
+    return false;
+}
+
 engine::Routine SheetImport::GetDataGoogle() {
     const std::string url = RequestAddress(false);
     if (LogsRequestAddress()) Log::Info("Connecting to webservice on " + RequestAddress(true));
@@ -95,20 +125,7 @@ engine::Routine SheetImport::GetDataGoogle() {
             currentStatus = kIncorrectPassword;
             Log::Warning(currentStatus);
         } else {
-            services::JsonRows::Result parsed = services::JsonRows::Parse(answer);
-            std::string why;
-            const bool accepted = parsed.ok && PrepareImport(parsed.rows, why);
-            if (!parsed.ok) why = parsed.error;
-            if (!accepted) {
-                currentStatus = kDataError;
-                Log::Warning(currentStatus);
-                Log::Warning("Sheet \"" + SheetName() + "\" not imported, the delivered rows stay: " + why);
-                unusable = true;
-            } else {
-                ssObjects = std::move(parsed.rows);
-                currentStatus = kRetrieved;
-                ImportSucceeded();
-            }
+            unusable = !TakeAnswer(answer);
         }
     } else {
         currentStatus = std::string(kConnectionErrorAfter) + engine::text::ShortestFloat(elapsed) +

@@ -70,6 +70,10 @@ protected:
     static void LogRowRemoval(int rowCount);
 
 private:
+    // Reads a delivered answer into the table; false, with the status and log line of unreadable
+    // data, when it cannot replace the rows (an exception on the way included).
+    bool TakeAnswer(const std::string& answer);
+    void RefuseAnswer(const std::string& why);
     std::string RequestAddress(bool hidePass) const;
     std::string ServiceAddress() const;
     std::string SpreadsheetFile() const;

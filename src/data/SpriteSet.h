@@ -14,6 +14,10 @@ class SpriteSet : public engine::Component {
 public:
     std::vector<std::string> Images;
 
+    // The team a unit sprite is coloured for (engine::sdl::PictureStore::Get(name, team)).
+    static constexpr int kPartyTeam = 0;
+    static constexpr int kEnemyTeam = 1;
+
     // Picture n; the empty name (drawn as a placeholder), logged once, out of range.
     std::string Image(int n) const;
 

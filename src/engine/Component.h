@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -57,8 +59,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroying_ = false;
-    bool destroyed_ = false;  // OnDestroy called
-    int routineCount_ = 0;
+    bool destroyed_ = false;                              // OnDestroy called
+    bool refreshQueued_ = false;                          // waits for the end of a build
+    std::vector<std::shared_ptr<RoutineTask>> routines_;  // running ones, in start order
 };
 
 }  // namespace engine

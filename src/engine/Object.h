@@ -127,7 +127,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
-    bool finalized_ = false;  // OnDestroy of its components has run
+    bool destroyQueued_ = false;  // in the runtime's destroy queue
+    bool finalized_ = false;      // OnDestroy of its components has run
     bool persistent_ = false;
     int sceneIndex_ = -1;
 };

@@ -57,11 +57,14 @@ bool RoutineHandle::IsRunning() const {
 }
 
 Scheduler::~Scheduler() {
+    // Owners are gone by now; only the frames are left to free.
     for (auto& t : tasks_) {
-        for (auto it = t->stack.rbegin(); it != t->stack.rend(); ++it)
-            it->destroy();
-        t->stack.clear();
+        if (t->finished) continue;
         t->finished = true;
+        std::vector<Routine::Handle> stack = std::move(t->stack);
+        t->stack.clear();
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+            it->destroy();
     }
 }
 
@@ -88,7 +91,7 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     h.promise().task = task.get();
     task->stack.push_back(h);
-    ++owner.routineCount_;
+    owner.routines_.push_back(task);
     tasks_.push_back(task);
     Advance(*task);
     if (task->finished) return {};
@@ -126,11 +129,19 @@ void Scheduler::Advance(RoutineTask& task) {
 
 void Scheduler::Finish(RoutineTask& task) {
     if (task.finished) return;
-    for (auto it = task.stack.rbegin(); it != task.stack.rend(); ++it)
-        it->destroy();
-    task.stack.clear();
+    // Marked and unlinked before any frame is freed: a local's destructor may stop this routine
+    // again, deactivate its owner or start other routines.
     task.finished = true;
-    if (task.owner != nullptr) --task.owner->routineCount_;
+    if (task.owner != nullptr) {
+        auto& list = task.owner->routines_;
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [&task](const auto& t) { return t.get() == &task; }),
+            list.end());
+    }
+    std::vector<Routine::Handle> stack = std::move(task.stack);
+    task.stack.clear();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        it->destroy();
 }
 
 void Scheduler::Kill(RoutineTask& task) {
@@ -145,10 +156,11 @@ void Scheduler::Stop(const RoutineHandle& handle) {
 }
 
 void Scheduler::StopAll(const Component& owner) {
-    if (owner.routineCount_ == 0) return;
-    for (auto& t : tasks_) {
-        if (t->owner == &owner && !t->finished) Kill(*t);
-    }
+    if (owner.routines_.empty()) return;
+    // A copy: stopping runs destructors that may start or stop routines of this owner.
+    const std::vector<std::shared_ptr<RoutineTask>> tasks = owner.routines_;
+    for (const auto& t : tasks)
+        Kill(*t);
 }
 
 bool Scheduler::IsDue(RoutineTask& task) {
@@ -165,15 +177,27 @@ bool Scheduler::IsDue(RoutineTask& task) {
             return time.scaledTicks() >= task.resumeTicks;
         case WaitKind::RealSeconds:
             return time.unscaledTicks() >= task.resumeTicks;
-        case WaitKind::Until:
+        case WaitKind::Until: {
             if (!task.wait.until) return true;
+            // The predicate may end its own owner; the frames it reads stay until it returns.
+            bool ready = false;
+            task.running = true;
             try {
-                return task.wait.until();
+                ready = task.wait.until();
             } catch (const std::exception& e) {
                 Log::Error("Routine wait on '" + OwnerName(task) + "' failed: " + e.what());
-                Kill(task);
+                task.killed = true;
+            } catch (...) {
+                Log::Error("Routine wait on '" + OwnerName(task) + "' failed");
+                task.killed = true;
+            }
+            task.running = false;
+            if (task.killed) {
+                Finish(task);
                 return false;
             }
+            return ready;
+        }
     }
     return true;
 }
@@ -184,7 +208,7 @@ void Scheduler::ResumeDue() {
         // Hold the task: a routine may start others and grow the list while it runs.
         std::shared_ptr<RoutineTask> t = tasks_[i];
         if (t->finished || t->killed || t->running) continue;
-        if (IsDue(*t) && !t->finished) Advance(*t);
+        if (IsDue(*t) && !t->finished && !t->killed) Advance(*t);
     }
     Compact();
 }

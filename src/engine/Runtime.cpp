@@ -48,12 +48,17 @@ Runtime::BuildScope::~BuildScope() {
     auto queue = std::move(runtime_.refreshQueue_);
     runtime_.refreshQueue_.clear();
     for (Ref<Component>& ref : queue) {
-        if (Component* c = ref.get()) runtime_.Refresh(*c);
+        Component* c = ref.get();
+        if (c == nullptr) continue;
+        c->refreshQueued_ = false;
+        runtime_.Refresh(*c);
     }
 }
 
 void Runtime::Step(double unscaledDeltaSeconds) {
     time_.Advance(unscaledDeltaSeconds);
+    // What becomes live from here on, input and callbacks included, starts on the next frame.
+    startsDue_ = startQueue_.size();
     for (FrameSystem* s : std::vector<FrameSystem*>(systems_))
         s->OnPoll();
     Input::BeginFrame();
@@ -100,13 +105,15 @@ void Runtime::AttachComponent(Object& object, std::unique_ptr<Component> compone
     components_.push_back(&c);
     if (object.destroying_) {
         c.destroying_ = true;
+        if (object.finalized_) {
+            // Too late for any callback: it goes with its object.
+            c.destroyed_ = true;
+            c.MarkDead();
+            componentsDirty_ = true;
+        }
         return;
     }
-    if (buildDepth_ > 0) {
-        refreshQueue_.emplace_back(&c);
-    } else {
-        Refresh(c);
-    }
+    Refresh(c);
 }
 
 void Runtime::Refresh(Component& c) {
@@ -116,12 +123,20 @@ void Runtime::Refresh(Component& c) {
         const Object& o = *c.object_;
         const bool active = o.activeInHierarchy_ && !o.destroying_ && !c.destroying_;
         if (!active) scheduler_.StopAll(c);
+        const bool want = active && c.enabled_;
+        if (buildDepth_ > 0 && ((active && !c.awoken_) || (want && !c.live_))) {
+            // Awake and OnEnable wait until the whole tree stands; switching off does not.
+            if (!c.refreshQueued_) {
+                c.refreshQueued_ = true;
+                refreshQueue_.emplace_back(&c);
+            }
+            return;
+        }
         if (active && !c.awoken_) {
             c.awoken_ = true;
             Guarded(c, "Awake", [&] { c.Awake(); });
             continue;
         }
-        const bool want = active && c.enabled_;
         if (want && !c.live_) {
             c.live_ = true;
             if (!c.started_ && !c.startQueued_) {
@@ -166,13 +181,7 @@ void Runtime::PropagateActive(Object& root) {
         for (const auto& c : o->components_)
             comps.emplace_back(c.get());
         for (Ref<Component>& cref : comps) {
-            Component* c = cref.get();
-            if (c == nullptr) continue;
-            if (buildDepth_ > 0) {
-                refreshQueue_.push_back(cref);
-            } else {
-                Refresh(*c);
-            }
+            if (Component* c = cref.get()) Refresh(*c);
         }
     }
 }
@@ -193,12 +202,18 @@ void Runtime::Reparent(Object& object, Transform* newParent) {
         newParent->children_.push_back(&t);
         if (newParent->object().destroying_) Destroy(&object);  // goes with its new parent
     }
+    // Dying with its old parent: it still dies at the end of this frame, wherever it went.
+    if (object.destroying_ && !object.finalized_ && !object.destroyQueued_) {
+        object.destroyQueued_ = true;
+        destroyQueue_.push_back(&object);
+    }
     PropagateActive(object);
 }
 
 void Runtime::Destroy(Object* object) {
     if (object == nullptr || object->destroying_) return;
     MarkDestroying(*object);
+    object->destroyQueued_ = true;
     destroyQueue_.push_back(object);
 }
 
@@ -242,8 +257,11 @@ Object* Runtime::FindObject(std::string_view name) const {
 }
 
 void Runtime::RunStarts() {
-    auto queue = std::move(startQueue_);
-    startQueue_.clear();
+    const auto due = static_cast<std::ptrdiff_t>(std::min(startsDue_, startQueue_.size()));
+    std::vector<Component*>& queue = startBatch_;
+    queue.assign(startQueue_.begin(), startQueue_.begin() + due);
+    startQueue_.erase(startQueue_.begin(), startQueue_.begin() + due);
+    startsDue_ = 0;
     for (Component* c : queue) {
         c->startQueued_ = false;
         if (c->destroying_ || c->destroyed_ || c->started_) continue;
@@ -293,21 +311,34 @@ void Runtime::FinalizeTree(Object& object) {
 }
 
 void Runtime::RemoveFinalized() {
+    // One pass over each list, whatever the number of objects that go.
+    bool rootsChanged = false;
+    std::vector<Transform*> prunedParents;
     for (const auto& owned : objects_) {
         Object* o = owned.get();
         if (!o->finalized_) continue;
         // A child made under a dying object during OnDestroy goes on as a root until its own turn.
-        for (Transform* child : std::vector<Transform*>(o->transform_.children())) {
+        for (Transform* child : o->transform_.children()) {
             if (child->object().finalized_) continue;
             child->parent_ = nullptr;
             roots_.push_back(&child->object());
         }
         Transform* p = o->transform_.parent();
         if (p == nullptr) {
-            roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
-        } else if (!p->object().finalized_) {
-            o->transform_.DetachFromParent();
+            rootsChanged = true;
+        } else if (!p->object().finalized_ && !p->pruneChildren_) {
+            p->pruneChildren_ = true;
+            prunedParents.push_back(p);
         }
+    }
+    auto finalized = [](const Object* o) { return o->finalized_; };
+    if (rootsChanged) roots_.erase(std::remove_if(roots_.begin(), roots_.end(), finalized), roots_.end());
+    for (Transform* p : prunedParents) {
+        p->pruneChildren_ = false;
+        auto& list = p->children_;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [](const Transform* t) { return t->object().finalized_; }),
+                   list.end());
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<Object>& o) { return o->finalized_; }),
@@ -317,10 +348,14 @@ void Runtime::RemoveFinalized() {
 void Runtime::DestroyPending() {
     for (int round = 0; round < kMaxDestroyRounds; ++round) {
         if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
-        auto objects = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        auto comps = std::move(destroyComponentQueue_);
-        destroyComponentQueue_.clear();
+        // Swapped with kept buffers: freeing a large one makes the allocator sweep all its small
+        // free chunks, which costs more than the teardown itself.
+        std::vector<Object*>& objects = destroyBatch_;
+        objects.clear();
+        objects.swap(destroyQueue_);
+        std::vector<Component*>& comps = destroyComponentBatch_;
+        comps.clear();
+        comps.swap(destroyComponentQueue_);
 
         std::vector<Component*> freeComponents;
         for (Component* c : comps) {
@@ -330,6 +365,14 @@ void Runtime::DestroyPending() {
         }
         for (Object* o : objects)
             FinalizeTree(*o);
+        // What was queued meanwhile and has already gone with a tree is freed below.
+        destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                           [](const Object* o) { return o->finalized_; }),
+                            destroyQueue_.end());
+        destroyComponentQueue_.erase(
+            std::remove_if(destroyComponentQueue_.begin(), destroyComponentQueue_.end(),
+                           [](const Component* c) { return c->destroyed_; }),
+            destroyComponentQueue_.end());
 
         // Unlink everything that goes before anything is freed.
         if (componentsDirty_) {
@@ -356,19 +399,22 @@ void Runtime::DestroyPending() {
 
 void Runtime::EndOfFrame() {
     DestroyPending();
-    for (auto& load : sceneLoads_) {
+    for (PendingLoad& pending : sceneLoads_) {
+        SceneLoad* load = pending.load.get();
         if (load->isDone) continue;
         if (load->framesLeft > 0) --load->framesLeft;
         load->progress = load->framesLeft > 0 ? 0.5f : 0.9f;
-        if (load->framesLeft == 0 && load->allowSceneActivation && pendingScene_ < 0) {
+        // Never inside the frame that asked for it.
+        const bool later = time_.frame() > pending.askedOn;
+        if (load->framesLeft == 0 && later && load->allowSceneActivation && pendingScene_ < 0) {
             pendingScene_ = load->index;
             load->progress = 1.0f;
             load->isDone = true;
         }
     }
-    sceneLoads_.erase(
-        std::remove_if(sceneLoads_.begin(), sceneLoads_.end(), [](const auto& l) { return l->isDone; }),
-        sceneLoads_.end());
+    sceneLoads_.erase(std::remove_if(sceneLoads_.begin(), sceneLoads_.end(),
+                                     [](const PendingLoad& p) { return p.load->isDone; }),
+                      sceneLoads_.end());
     if (pendingScene_ >= 0) {
         const int index = pendingScene_;
         pendingScene_ = -1;
@@ -414,12 +460,14 @@ std::shared_ptr<SceneLoad> Runtime::LoadSceneAsync(int index, int frames) {
         return load;  // never done
     }
     load->framesLeft = frames < 1 ? 1 : frames;
-    sceneLoads_.push_back(load);
+    sceneLoads_.push_back(PendingLoad{load, time_.frame()});
     return load;
 }
 
 void Runtime::PerformSceneLoad(int index) {
-    for (Object* root : std::vector<Object*>(roots_)) {
+    std::vector<Object*>& roots = destroyBatch_;
+    roots.assign(roots_.begin(), roots_.end());
+    for (Object* root : roots) {
         if (!root->persistent_) Destroy(root);
     }
     DestroyPending();

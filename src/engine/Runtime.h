@@ -110,6 +110,10 @@ private:
         std::string name;
         std::function<void(Runtime&)> build;
     };
+    struct PendingLoad {
+        std::shared_ptr<SceneLoad> load;
+        std::int64_t askedOn;  // the frame count when it was asked for
+    };
 
     void AttachComponent(Object& object, std::unique_ptr<Component> component);
     void Refresh(Component& c);
@@ -134,12 +138,16 @@ private:
     std::vector<Object*> roots_;
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> startQueue_;
+    std::size_t startsDue_ = 0;  // the part of startQueue_ that starts in this frame
+    std::vector<Component*> startBatch_;
     std::vector<Ref<Component>> refreshQueue_;
     std::vector<Object*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
+    std::vector<Object*> destroyBatch_;  // the round being destroyed; capacity is kept
+    std::vector<Component*> destroyComponentBatch_;
     std::vector<FrameSystem*> systems_;
     std::vector<SceneEntry> scenes_;
-    std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
+    std::vector<PendingLoad> sceneLoads_;
     int pendingScene_ = -1;
     int activeScene_ = -1;
     int buildDepth_ = 0;

@@ -64,6 +64,7 @@ private:
     Object* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    bool pruneChildren_ = false;  // finalized children are being removed
     Vec3 localPosition_{};
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};

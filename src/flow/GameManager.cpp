@@ -8,6 +8,7 @@
 #include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
 #include "services/Services.h"
+#include "widgets/MessageManager.h"
 #include "widgets/PanelControl.h"
 
 namespace game {
@@ -42,6 +43,20 @@ int ImageOf(const engine::Ref<CharacterData>& table, int row) {
     if (t == nullptr) return 0;
     const auto set = t->Row(row);
     return set ? set->Image : 0;
+}
+
+// The notice that this run's progress is not saved: its title and body.
+constexpr int kUnsavedTitle = 413;
+constexpr int kUnsavedText = 414;
+
+// A save store that cannot use its file keeps the run's progress in memory only; the player hears
+// of it in the first frame instead of losing the session unawares.
+void WarnIfProgressIsNotSaved(MessageManager* messages) {
+    if (!services::Services::Installed() || services::Services::saves().OnDisk()) return;
+    engine::Log::Error("Progress of this session cannot be saved: the save file is kept in memory only");
+    if (messages != nullptr) {
+        messages->SetMessage(GameManager::Str(kUnsavedTitle), GameManager::Str(kUnsavedText), -1, 0, nullptr);
+    }
 }
 
 }  // namespace
@@ -132,6 +147,7 @@ void GameManager::initialize() {
         player->SaveEventOpen(0);
     }
     UpdateUIPanel();
+    WarnIfProgressIsNotSaved(myMessage.get());
     BattleTimer = 0.0f;
     initialized = true;
     recoverGuildCount = 0;

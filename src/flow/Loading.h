@@ -40,7 +40,8 @@ public:
     static constexpr std::size_t kMinimumLength = 6;
 
     static constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
-    static constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+    // A light red, which reads on the start screen's dark plates.
+    static constexpr engine::Color kRed{1.0f, 0.42f, 0.38f, 1.0f};
 
     // ---- Content links.
     engine::Ref<engine::Text> LoadingMessage;

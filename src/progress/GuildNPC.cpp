@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "progress/MainSceneLinks.h"
+#include "progress/SaveBatch.h"
 #include "services/Services.h"
 
 namespace game {
@@ -32,7 +33,7 @@ engine::Routine GuildNPC::Initialize() {
     }
     const int slot = guildIndex;
     services::SaveStore& store = services::Services::saves();
-    services::SaveStore::Batch batch(store);
+    SaveBatch batch(store);
     if (!store.Exists(Key(slot, kNickname))) store.SaveText(Key(slot, kNickname), "");
     const std::pair<const char*, int> defaults[] = {
         {"/Level", engine::Random::Range(1, 10)},
@@ -61,7 +62,7 @@ std::shared_ptr<const CharacterSet> GuildNPC::GetMyData() const {
 void GuildNPC::Save() {
     if (guildIndex < 0) return;
     services::SaveStore& store = services::Services::saves();
-    services::SaveStore::Batch batch(store);
+    SaveBatch batch(store);
     store.SaveText(Key(guildIndex, kNickname), Nickname);
     for (const auto& [suffix, value] : {std::pair<const char*, int>{"/Level", Level},
                                         {"/Exp", Exp},

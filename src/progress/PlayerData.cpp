@@ -12,6 +12,7 @@
 #include "flow/GameManager.h"
 #include "guild/GuildMenu.h"
 #include "progress/RecordCodes.h"
+#include "progress/SaveBatch.h"
 #include "progress/StampedValue.h"
 #include "progress/g1.h"
 #include "services/Services.h"
@@ -295,7 +296,15 @@ std::optional<std::string> PlayerData::MergedValue(const std::string& key) {
         // to the stale local copy.
         if (!local || localStamp != cloud->stamp || *local != cloud->payload) {
             const std::string stampText = StampedValue::StampText(cloud->stamp);
-            store.Save(key, StampedValue::Compose(stampText, g1::Encrypt(cloud->payload, stampText)));
+            const std::string scrambled = g1::Encrypt(cloud->payload, stampText);
+            // A value too long for the scrambler would be kept as an empty payload that restores
+            // to nothing; the older local copy is the better fallback for an offline run.
+            if (scrambled.empty()) {
+                Log::Warning("Progress: the cloud value of " + key +
+                             " is too long to keep locally; the local copy stays as it was");
+            } else {
+                store.Save(key, StampedValue::Compose(stampText, scrambled));
+            }
         }
         return std::move(cloud->payload);
     }
@@ -537,7 +546,7 @@ void PlayerData::Initialize() {
     // Only a load reads the class levels again; after a conversion the record keeps its own.
     if (!Converted && !ConversionRunning()) MaxLevelOfAll = 0;
     {
-        services::SaveStore::Batch batch(services::Services::saves());
+        SaveBatch batch;
         WriteDefaults(tables);
     }
     if (HasLegacyMarker()) {
@@ -571,7 +580,7 @@ void PlayerData::Load() {
     }
     const ProgressTables tables = Tables();
     EnsureListLengths(tables);
-    services::SaveStore::Batch batch(services::Services::saves());
+    SaveBatch batch;
 
     for (std::size_t a = 0; a < RecentStage.size(); ++a) {
         const std::string stageKey = Key("nStage_", a);
@@ -698,7 +707,7 @@ void PlayerData::Save(bool SaveMe, bool SaveGuild, bool SaveStage, bool /*SaveET
     const ProgressTables tables = Tables();
     EnsureListLengths(tables);
     {
-        services::SaveStore::Batch batch(services::Services::saves());
+        SaveBatch batch;
         if (SaveMe) {
             PutInt("nClass", Class);
             const std::size_t classes =
@@ -737,7 +746,7 @@ void PlayerData::SavePlayer() {
     if (!initialized) return;
     EnsureListLengths(Tables());
     {
-        services::SaveStore::Batch batch(services::Services::saves());
+        SaveBatch batch;
         const bool validClass = ValidIndex(Class, ClassLevel.size(), "hero class");
         if (validClass && ClassLevel[Class] <= 0) ClassLevel[Class] = 1;
         PutInt("nClass", Class);
@@ -758,7 +767,7 @@ void PlayerData::SaveGuildBox(int index) {
     const ProgressTables tables = Tables();
     EnsureListLengths(tables);
     {
-        services::SaveStore::Batch batch(services::Services::saves());
+        SaveBatch batch;
         if (index < 0) {
             const GuildMenu* hall = GameManager::one ? GameManager::one->myGuildMenu.get() : nullptr;
             if (hall == nullptr) Log::Warning("Progress: no guild hall; the roster's members are not saved");
@@ -794,7 +803,7 @@ void PlayerData::SaveParty() {
     if (!initialized) return;
     EnsureListLengths(Tables());
     if (GameManager::one) {
-        services::SaveStore::Batch batch(services::Services::saves());
+        SaveBatch batch;
         const auto& party = GameManager::one->Party;
         for (std::size_t place = 1; place < party.size(); ++place) {
             const Character* fighter = party[place].get();
@@ -809,7 +818,7 @@ void PlayerData::SaveParty() {
 void PlayerData::SaveSmite() {
     if (!initialized) return;
     {
-        services::SaveStore::Batch batch(services::Services::saves());
+        SaveBatch batch;
         PutSmite();
         PutDate("ntimeUpdateGuild", timeToUpdateGuild);
         PutDate("ntimeRefillSmite", timeToRefillSmite);
@@ -821,7 +830,7 @@ void PlayerData::SaveStage() {
     if (!initialized) return;
     EnsureListLengths(Tables());
     {
-        services::SaveStore::Batch batch(services::Services::saves());
+        SaveBatch batch;
         for (std::size_t a = 0; a < RecentStage.size(); ++a)
             PutStage(static_cast<int>(a));
         PutInt("nCharacterToken", CharacterToken);
@@ -974,7 +983,7 @@ engine::Routine PlayerData::Convert() {
 
     {
         // The last step and the marker's removal land together.
-        services::SaveStore::Batch batch(services::Services::saves());
+        SaveBatch batch;
         for (std::size_t a = 0; a < NoticeAreaOpen.size(); ++a)
             PutBool(Key("nNoticedArea_", a), NoticeAreaOpen[a]);
         for (std::size_t e = 0; e < EventOpen.size(); ++e)

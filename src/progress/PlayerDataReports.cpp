@@ -10,6 +10,7 @@
 #include "progress/MainSceneLinks.h"
 #include "progress/PlayerData.h"
 #include "progress/RecordCodes.h"
+#include "progress/SaveBatch.h"
 #include "services/Services.h"
 
 namespace game {
@@ -96,7 +97,7 @@ void PlayerData::SaveKill(int Type) {
 void PlayerData::SaveAchievementReward() {
     if (!initialized) return;
     const int total = Tables().achievementTotal;
-    services::SaveStore::Batch batch(services::Services::saves());
+    SaveBatch batch;
     for (int k = 0; k < MaskCount(total); ++k)
         PutInt(NumberedKey("nReward_", k), RecordCodes::RewardMask(Rewarded, k, total));
 }
@@ -104,7 +105,7 @@ void PlayerData::SaveAchievementReward() {
 void PlayerData::ResetAchievements(bool success) {
     if (success) {
         services::SaveStore& store = services::Services::saves();
-        services::SaveStore::Batch batch(store);
+        SaveBatch batch(store);
         for (int k = 0; k < MaskCount(Tables().achievementTotal); ++k) {
             const std::string key = NumberedKey("nReward_", k);
             if (store.Exists(key)) SetUserData(key, "0", false);
@@ -123,7 +124,7 @@ void PlayerData::ResetAchievements(bool success) {
 void PlayerData::SaveDungeonScore() {
     if (!initialized) return;
     ReportLeaderboard(MaxScore);
-    services::SaveStore::Batch batch(services::Services::saves());
+    SaveBatch batch;
     PutInt("nBestDungeon", MaxDungeonLevel);
     PutInt("nBestScore", MaxScore);
 }
@@ -157,7 +158,7 @@ void PlayerData::SaveOption() {
 void PlayerData::SavePurchase() {
     if (!initialized) return;
     {
-        services::SaveStore::Batch batch(services::Services::saves());
+        SaveBatch batch;
         PutPurchases();
     }
     UploadData();

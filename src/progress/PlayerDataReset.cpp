@@ -11,6 +11,7 @@
 #include "progress/MainSceneLinks.h"
 #include "progress/PlayerData.h"
 #include "progress/RecordCodes.h"
+#include "progress/SaveBatch.h"
 #include "services/Services.h"
 
 namespace game {
@@ -53,7 +54,7 @@ void PlayerData::ResetSave() {
     prefs.Save();
 
     {
-        services::SaveStore::Batch batch(services::Services::saves());
+        SaveBatch batch;
         WriteResetKeys(false);
         engine::Ref<PlayerData> self(this);
         services::Services::gameServices().ResetAllAchievements([self](bool success) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/FontChanger.h"
+#include "data/TextSet.h"
 #include "engine/Runtime.h"
 #include "engine/sdl/PictureStore.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,11 @@ namespace {
 
 constexpr engine::Color kTextColour{1.0f, 0.93f, 0.76f, 1.0f};
 
+// The answers' words: every player reads them, where the marks alone read as yes and no only to some.
+constexpr int kTextOK = 432;
+constexpr int kTextYes = 433;
+constexpr int kTextNo = 434;
+
 engine::Object& Element(engine::Object& parent, const std::string& name, engine::Vec2 offset,
                         engine::Vec2 size) {
     engine::Object& o = parent.runtime().CreateObject(name, &parent);
@@ -26,7 +32,7 @@ engine::Object& Element(engine::Object& parent, const std::string& name, engine:
 }
 
 engine::Text& Label(engine::Object& parent, const std::string& name, engine::Vec2 offset, engine::Vec2 size,
-                    int fontSize, engine::TextAnchor alignment, bool title) {
+                    int fontSize, engine::TextAnchor alignment, bool title, bool fontChanger = true) {
     engine::Object& o = Element(parent, name, offset, size);
     auto& text = o.AddComponent<engine::Text>();
     text.SetFontSize(fontSize);
@@ -35,8 +41,7 @@ engine::Text& Label(engine::Object& parent, const std::string& name, engine::Vec
     text.SetBestFit(true);
     text.SetBestFitMaxSize(fontSize);
     text.SetBestFitMinSize(fontSize / 2);
-    auto& font = o.AddComponent<FontChanger>();
-    font.isTitle = title;
+    if (fontChanger) o.AddComponent<FontChanger>().isTitle = title;
     return text;
 }
 
@@ -46,8 +51,9 @@ engine::Image& Picture(engine::Object& o, std::string_view picture) {
     return image;
 }
 
+// `pattern` is the label with "@0" standing for the text of `word` in the player's language.
 void AnswerButton(engine::Object& set, const std::string& name, engine::Vec2 offset,
-                  const std::string& caption, int result, const engine::Ref<MessageBox>& box) {
+                  const std::string& pattern, int word, int result, const engine::Ref<MessageBox>& box) {
     engine::Object& o = Element(set, name, offset, {300.0f, 110.0f});
     Picture(o, kMessageBoxButton);
     o.AddComponent<engine::Button>().AddListener(
@@ -55,8 +61,14 @@ void AnswerButton(engine::Object& set, const std::string& name, engine::Vec2 off
             if (MessageBox* b = box.get()) b->GetButton(value);
         },
         result);
-    Label(o, "Label", {0.0f, 0.0f}, {280.0f, 100.0f}, 48, engine::TextAnchor::MiddleCenter, false);
-    o.GetChild(0)->GetComponent<engine::Text>()->SetText(caption);
+    engine::Text& label =
+        Label(o, "Label", {0.0f, 0.0f}, {280.0f, 100.0f}, 48, engine::TextAnchor::MiddleCenter, false, false);
+    // The words follow the language (and its font) like every fixed text of the table.
+    auto& words = label.object().AddComponent<TextSet>();
+    words.useFormatter = true;
+    words.FormatString = pattern;
+    words.textNums = {word};
+    words.myText = &label;
 }
 
 void BuildBox(engine::Object& root) {
@@ -84,12 +96,12 @@ void BuildBox(engine::Object& root) {
     iconLayout.SetActive(false);
 
     engine::Object& ok = Element(root, "OKButtonSet", {0.0f, -230.0f}, {820.0f, 120.0f});
-    AnswerButton(ok, "OK", {0.0f, 0.0f}, "OK", 0, self);
+    AnswerButton(ok, "OK", {0.0f, 0.0f}, "@0", kTextOK, 0, self);
     box.OKButtonSet = &ok;
 
     engine::Object& yesNo = Element(root, "YesNoButtonSet", {0.0f, -230.0f}, {820.0f, 120.0f});
-    AnswerButton(yesNo, "Yes", {-200.0f, 0.0f}, "\u25CB", 1, self);
-    AnswerButton(yesNo, "No", {200.0f, 0.0f}, "\u00D7", -1, self);
+    AnswerButton(yesNo, "Yes", {-200.0f, 0.0f}, "\u25CB @0", kTextYes, 1, self);
+    AnswerButton(yesNo, "No", {200.0f, 0.0f}, "\u00D7 @0", kTextNo, -1, self);
     box.YesNoButtonSet = &yesNo;
     yesNo.SetActive(false);
 }

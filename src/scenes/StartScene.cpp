@@ -41,10 +41,10 @@ using engine::Object;
 using engine::TextAnchor;
 using engine::Vec2;
 
-constexpr Color kTextColour{1.0f, 0.93f, 0.76f, 1.0f};
-constexpr Color kLogoColour{1.0f, 0.80f, 0.30f, 1.0f};
+constexpr Color kTextColour = kStartTextColour;
+constexpr Color kLogoColour = kStartLogoColour;
 constexpr Color kFieldColour{0.05f, 0.05f, 0.08f, 0.85f};
-constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.35f};
+constexpr Color kShade = kStartShade;
 
 // The start screen's own captions.
 constexpr Words kLoadingWords{"불러오는 중...", "Loading...", "読み込み中…"};
@@ -61,7 +61,9 @@ constexpr Words kSignInWords{"로그인", "Sign In", "ログイン"};
 constexpr Words kRegisterWords{"가입하기", "Register", "新規登録"};
 constexpr Words kResetWords{"비밀번호 재설정 메일", "Forgot Password", "パスワード再設定"};
 constexpr Words kMusicOffWords{"음악 끄기", "Music Off", "音楽オフ"};
-constexpr Words kTapWords{"기사를 눌러 시작", "Tap the knight to start", "騎士をタップしてスタート"};
+// The screen moves on by itself once the record is checked; the line under the knight says so.
+constexpr Words kOnItsWayWords{"잠시 후 길드홀로 들어갑니다...", "Entering the guild hall in a moment...",
+                               "まもなくギルドホールに入ります…"};
 
 // Switches the screen on once the tables and the record have started, so that its texts find the
 // fonts and the language on their first enabling.
@@ -75,7 +77,8 @@ protected:
     }
 };
 
-// A dark strip behind the notice line while it holds words, so that red reads on the landscape.
+// A dark plate behind a line of text while the line shows and holds words, so that it reads on the
+// landscape.
 class NoticeBackdrop : public engine::Component {
 public:
     engine::Ref<engine::Text> line;
@@ -97,6 +100,22 @@ Object& Element(Object& parent, const std::string& name, Vec2 offset, Vec2 size)
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(offset);
     return o;
+}
+
+// A plate drawn before (below) the text made next, shown while that text is.
+engine::Image& Plate(Object& parent, const std::string& name, Vec2 offset, Vec2 size, Color colour) {
+    Object& o = Element(parent, name, offset, size);
+    auto& image = o.AddComponent<engine::Image>();
+    image.SetColor(colour);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+void Backs(engine::Image& plate, engine::Text& line) {
+    auto& backdrop = plate.object().AddComponent<NoticeBackdrop>();
+    backdrop.line = &line;
+    backdrop.strip = &plate;
+    plate.SetEnabled(false);
 }
 
 Object& Stretched(Object& parent, const std::string& name) {
@@ -233,6 +252,7 @@ bool RunHas(const engine::Runtime& rt) {
 // ---------------------------------------------------------------- the screen
 
 void BuildLogos(Object& canvas, Loading& screen) {
+    Plate(canvas, "LogoPlate", {0.0f, 680.0f}, {1080.0f, 260.0f}, kStartLogoPlate);
     Object& logo = Element(canvas, "Logo", {0.0f, 680.0f}, {1000.0f, 300.0f});
     screen.LogoKor = &LogoText(logo, "LogoKor", "길드홀", engine::FontLanguage::Korean).object();
     screen.LogoEng = &LogoText(logo, "LogoEng", "Guildhall", engine::FontLanguage::English).object();
@@ -298,24 +318,28 @@ void BuildScreen(engine::Runtime& rt, Loading& screen) {
         screen.Spr.push_back(engine::sdl::PictureStore::Get(frame));
     heroImage.SetPicture(screen.Spr.front());
     hero.AddComponent<engine::Button>().AddListener(Call(self, &Loading::StartGame));
-    Caption(hero, "Hint", {0.0f, -260.0f}, {900.0f, 70.0f}, 40, kTapWords);
+    engine::Image& hintPlate = Plate(hero, "HintPlate", {0.0f, -260.0f}, {1080.0f, 80.0f}, kStartTextPlate);
+    Backs(hintPlate, Caption(hero, "Hint", {0.0f, -260.0f}, {900.0f, 70.0f}, 40, kOnItsWayWords));
     screen.Hero = &heroImage;
 
+    engine::Image& verifyingPlate =
+        Plate(canvas, "VerifyingPlate", {0.0f, -360.0f}, {1080.0f, 96.0f}, kStartTextPlate);
     screen.VerifyingMessage =
         &Caption(canvas, "VerifyingMessage", {0.0f, -360.0f}, {1000.0f, 90.0f}, 52, kVerifyingWords);
+    Backs(verifyingPlate, *screen.VerifyingMessage);
+    engine::Image& loadingPlate =
+        Plate(canvas, "LoadingPlate", {0.0f, -360.0f}, {1080.0f, 96.0f}, kStartTextPlate);
     screen.LoadingMessage =
         &Caption(canvas, "LoadingMessage", {0.0f, -360.0f}, {1000.0f, 90.0f}, 52, kLoadingWords);
-    Object& strip = Element(canvas, "ResultBackdrop", {0.0f, -470.0f}, {1080.0f, 110.0f});
-    auto& stripImage = strip.AddComponent<engine::Image>();
-    stripImage.SetColor({0.0f, 0.0f, 0.0f, 0.6f});
-    stripImage.SetRaycastTarget(false);
-    stripImage.SetEnabled(false);
+    Backs(loadingPlate, *screen.LoadingMessage);
+    engine::Image& resultPlate =
+        Plate(canvas, "ResultBackdrop", {0.0f, -470.0f}, {1080.0f, 110.0f}, kStartTextPlate);
     screen.ResultText = &CodeText(canvas, "ResultText", {0.0f, -470.0f}, {1000.0f, 110.0f}, 48);
-    auto& backdropSwitch = strip.AddComponent<NoticeBackdrop>();
-    backdropSwitch.line = screen.ResultText;
-    backdropSwitch.strip = &stripImage;
+    Backs(resultPlate, *screen.ResultText);
+    engine::Image& failPlate = Plate(canvas, "FailPlate", {0.0f, -570.0f}, {1080.0f, 96.0f}, kStartTextPlate);
     screen.FailMessage =
         &Caption(canvas, "FailMessage", {0.0f, -570.0f}, {1000.0f, 90.0f}, 44, kFailWords, Loading::kRed);
+    Backs(failPlate, *screen.FailMessage);
 
     Labelled intro = TextButton(canvas, "IntroButton", {0.0f, -680.0f}, {620.0f, 130.0f}, kIntroWords, 50,
                                 Call(self, &Loading::StartIntro));

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/MathTypes.h"
 #include "engine/Runtime.h"
 
 namespace game {
@@ -20,6 +21,14 @@ inline constexpr std::array<std::string_view, 6> kStartHeroFrames = {
     "units/human-loyalists/swordsman-attack-3.png", "units/human-loyalists/swordsman.png",
     "units/human-loyalists/swordsman-idle-1.png",   "units/human-loyalists/swordsman-idle-2.png",
 };
+// The start screen's colours. Every line of text over the landscape has a dark plate of its own
+// behind it, so that it reads (4.5:1 or more) whatever part of the picture lies below.
+inline constexpr engine::Color kStartTextColour{1.0f, 0.93f, 0.76f, 1.0f};
+inline constexpr engine::Color kStartLogoColour{1.0f, 0.80f, 0.30f, 1.0f};
+inline constexpr engine::Color kStartShade{0.0f, 0.0f, 0.0f, 0.35f};
+inline constexpr engine::Color kStartLogoPlate{0.0f, 0.0f, 0.0f, 0.55f};
+inline constexpr engine::Color kStartTextPlate{0.0f, 0.0f, 0.0f, 0.75f};
+
 // The start screen's track in the delivered music list.
 inline constexpr int kStartMusicTrack = 3;
 

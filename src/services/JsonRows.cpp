@@ -1,5 +1,7 @@
 #include "services/JsonRows.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/TextUtil.h"
@@ -61,12 +63,40 @@ void JsonRows::Row::Set(std::string column, std::string text) {
     cells_.push_back(std::move(text));
 }
 
+std::size_t JsonRows::NestingDepth(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 JsonRows::Result JsonRows::Parse(std::string_view text) {
     Result result;
+    if (NestingDepth(text) > kMaxNesting) {
+        result.error = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+        return result;
+    }
     nlohmann::ordered_json doc;
     try {
         doc = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Parse errors, and numbers too large for a double (out_of_range).
         result.error = std::string("not JSON: ") + e.what();
         return result;
     }

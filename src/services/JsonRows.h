@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,9 +44,19 @@ public:
         explicit operator bool() const { return ok; }
     };
 
-    // Anything but an array whose every element is an object fails, with the reason. An empty
-    // array is a table of no rows.
+    // Deepest nesting of arrays and objects accepted in outside JSON (answers, content files,
+    // settings); the game's own files use three levels at most.
+    static constexpr std::size_t kMaxNesting = 64;
+
+    // Anything but an array whose every element is an object fails, with the reason: also a text
+    // nested deeper than kMaxNesting and a number that does not fit a double. An empty array is a
+    // table of no rows.
     static Result Parse(std::string_view text);
+
+    // The deepest nesting of arrays and objects in a JSON text, found without building anything, so
+    // that a hostile text is refused before a recursive reader sees it. Brackets inside strings do
+    // not count. On text that is not JSON it counts up to where a JSON reader would stop, or more.
+    static std::size_t NestingDepth(std::string_view text);
 };
 
 }  // namespace services

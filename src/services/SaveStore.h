@@ -40,8 +40,13 @@ public:
 
     // Batches: every write between BeginBatch and the matching CommitBatch lands together or not
     // at all (a crash in between leaves none of it). Batches nest; the outermost commit writes.
+    // CommitBatch is true only when every write of the batch is stored in the file: a failed write
+    // drops the whole batch, and a store kept in memory answers false.
     virtual void BeginBatch() = 0;
     virtual bool CommitBatch() = 0;
+
+    // False when the save file could not be used and this run keeps the values in memory only.
+    virtual bool OnDisk() const { return true; }
 
     // A batch for a scope: begun when made, committed when it ends (or at Commit).
     class Batch {

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/TextUtil.h"
+#include "services/JsonRows.h"
 
 namespace services {
 namespace {
@@ -114,6 +115,12 @@ bool Settings::OverlayFile(const std::filesystem::path& file) {
 }
 
 bool Settings::OverlayJson(std::string_view json, std::string_view source) {
+    // Flatten and the JSON writer recurse, so depth is checked before anything is built.
+    if (JsonRows::NestingDepth(json) > JsonRows::kMaxNesting) {
+        engine::Log::Error("settings file " + std::string(source) + " is nested deeper than " +
+                           std::to_string(JsonRows::kMaxNesting) + " levels; ignored");
+        return false;
+    }
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded()) {
         engine::Log::Error("settings file " + std::string(source) + " is not readable JSON; ignored");

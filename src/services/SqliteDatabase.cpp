@@ -180,25 +180,49 @@ SqliteDatabase::OpenResult SqliteDatabase::TryOpen(const std::filesystem::path& 
         Close();
         return IsPassingFailure(code) ? OpenResult::Failed : OpenResult::Unreadable;
     };
-    // The first statements read the header, so they are where a file of garbage shows itself.
-    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    // NORMAL in WAL mode loses nothing when the program dies; only a power cut may drop the
-    // last commits, and the file stays whole either way.
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    {
-        Statement check = Prepare("PRAGMA quick_check");
+    auto unreadable = [&](std::string why) {
+        reason = std::move(why);
+        Close();
+        return OpenResult::Unreadable;
+    };
+    const bool onDisk = file != ":memory:";
+    if (onDisk) {
+        // Nothing may write to the file before it has passed its checks, so that a rejected file is
+        // moved aside exactly as it was: no header change, and no checkpoint when it is closed.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+        // The whole-file check: unlike quick_check it also finds rows out of key order, whose keys
+        // a lookup would then miss. The first read is also where a file of garbage shows itself.
+        Statement check = Prepare("PRAGMA integrity_check(1)");
         if (!check.Valid()) return fail(sqlite3_errcode(db_));
         if (!check.Next()) return fail(check.LastResult());
         const std::string verdict = check.ColumnText(0);
-        if (verdict != "ok") {
-            reason = "integrity check: " + verdict;
-            check = Statement();
+        check = Statement();
+        if (verdict != "ok") return unreadable("integrity check: " + verdict);
+        // A header of a later format version, or a file opened without write access, can only be
+        // read: every write would fail.
+        if (sqlite3_db_readonly(db_, "main") == 1) return unreadable("the file can only be read");
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
+    }
+    {
+        Statement wal = Prepare("PRAGMA journal_mode=WAL");
+        if (!wal.Valid()) return fail(sqlite3_errcode(db_));
+        if (!wal.Next()) {
+            // A file that refuses the log cannot be written durably; a lock or a full disk says
+            // nothing about the file.
+            const int code = wal.LastResult();
+            return (code & 0xff) == SQLITE_READONLY ? unreadable(sqlite3_errmsg(db_)) : fail(code);
+        }
+        const std::string mode = wal.ColumnText(0);
+        if (onDisk && mode != "wal") {
+            reason = "the write-ahead log cannot be used (journal mode " + mode + ")";
+            wal = Statement();
             Close();
-            return OpenResult::Unreadable;
+            return OpenResult::Failed;
         }
     }
+    // See SqliteSaveStore.h for what NORMAL costs at a power cut.
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
     if (!setup(*this)) return fail(sqlite3_errcode(db_));
     return OpenResult::Ok;
 }
@@ -266,6 +290,12 @@ bool SqliteDatabase::Begin() {
     if (depth_ == 0 && !Exec("BEGIN IMMEDIATE")) return false;
     ++depth_;
     return true;
+}
+
+bool SqliteDatabase::Rollback() {
+    if (db_ == nullptr || depth_ == 0) return false;
+    depth_ = 0;
+    return Exec("ROLLBACK");
 }
 
 bool SqliteDatabase::Commit() {

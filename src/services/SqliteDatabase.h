@@ -65,8 +65,9 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // Opens or creates `file` in write-ahead-log mode. An unreadable file is moved aside (see
-    // MoveAside) and a fresh one made. When even that fails (no folder, no permission, locked),
+    // Opens or creates `file` in write-ahead-log mode. A file that fails the whole-file integrity
+    // check, or that can only be read, is moved aside before anything writes to it (see MoveAside)
+    // and a fresh one made. When even that fails (no folder, no permission, locked),
     // the store runs on a database in memory for this run, with an error in the log.
     // `label` names the store in log lines. True when the file on disk is in use.
     bool Open(const std::filesystem::path& file, std::string_view label, const Setup& setup);
@@ -86,6 +87,8 @@ public:
     // Transactions; a nested Begin only counts, the outermost Commit writes.
     bool Begin();
     bool Commit();
+    // Drops the whole transaction, however deep.
+    bool Rollback();
     int Depth() const { return depth_; }
 
     std::string LastError() const;

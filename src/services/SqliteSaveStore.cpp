@@ -116,6 +116,7 @@ bool SqliteSaveStore::Put(std::string_view key, Kind kind, const void* blob, std
     put_.BindInt(4, number);
     if (put_.Run()) return true;
     engine::Log::Error("save store: key " + std::string(key) + " not written");
+    if (batchDepth_ > 0) writeFailed_ = true;
     return false;
 }
 
@@ -161,6 +162,7 @@ bool SqliteSaveStore::Delete(std::string_view key) {
     delete_.BindText(1, key);
     if (delete_.Run()) return true;
     engine::Log::Error("save store: key " + std::string(key) + " not deleted");
+    if (batchDepth_ > 0) writeFailed_ = true;
     return false;
 }
 
@@ -202,14 +204,28 @@ std::optional<engine::DateTime> SqliteSaveStore::LoadDateTime(std::string_view k
 }
 
 void SqliteSaveStore::BeginBatch() {
-    if (!db_.Begin()) engine::Log::Error("save store: batch not begun; its writes land one by one");
+    if (batchDepth_++ > 0) return;
+    writeFailed_ = false;
+    begun_ = db_.Begin();
+    if (!begun_) engine::Log::Error("save store: batch not begun; its writes land one by one");
 }
 
 bool SqliteSaveStore::CommitBatch() {
-    if (db_.Depth() == 0) return false;
-    if (db_.Commit()) return true;
-    engine::Log::Error("save store: batch not committed; none of its writes are stored");
-    return false;
+    if (batchDepth_ == 0) return false;
+    if (--batchDepth_ > 0) return !writeFailed_ && OnDisk();
+    if (!begun_) return !writeFailed_ && OnDisk();
+    if (writeFailed_) {
+        // The batch lands whole or not at all.
+        db_.Rollback();
+        engine::Log::Error("save store: a write of the batch failed; none of its writes are stored");
+        return false;
+    }
+    if (!db_.Commit()) {
+        engine::Log::Error("save store: batch not committed; none of its writes are stored");
+        return false;
+    }
+    // A store kept in memory holds the values for this run only.
+    return OnDisk();
 }
 
 }  // namespace services

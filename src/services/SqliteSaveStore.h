@@ -8,8 +8,16 @@
 namespace services {
 
 // The save-file store in an SQLite file (write-ahead log) in the profile, normally
-// <profile>/save.db. Texts are stored as blobs of little-endian 16-bit units. A file that cannot
-// be read is moved aside (see SqliteDatabase) and a fresh store starts.
+// <profile>/save.db. Texts are stored as blobs of little-endian 16-bit units.
+//
+// Opening checks the whole file (integrity_check) and that it can be written; a file that fails
+// either is moved aside unchanged (see SqliteDatabase) and a fresh store starts. Only when the
+// folder cannot be written at all does the store run in memory for the run (OnDisk() false).
+//
+// Durability: synchronous=NORMAL in write-ahead-log mode. A crash of the program loses nothing
+// committed. A power cut or a crash of the system may lose the last commits, those not yet
+// synced to the disk at a checkpoint, but never damages the file: it opens again with every
+// batch either whole or absent.
 class SqliteSaveStore : public SaveStore {
 public:
     explicit SqliteSaveStore(const std::filesystem::path& file);
@@ -32,8 +40,7 @@ public:
     void BeginBatch() override;
     bool CommitBatch() override;
 
-    // False when the file could not be used and this run keeps the store in memory.
-    bool OnDisk() const { return db_.IsOpen() && !db_.InMemory(); }
+    bool OnDisk() const override { return db_.IsOpen() && !db_.InMemory(); }
     // Where an unreadable file was moved at opening; empty when none was.
     const std::filesystem::path& MovedAside() const { return db_.MovedAside(); }
 
@@ -44,6 +51,10 @@ private:
     bool Find(std::string_view key, Kind kind);
 
     SqliteDatabase db_;
+    // Batches: their depth, whether the transaction began, whether a write inside failed.
+    int batchDepth_ = 0;
+    bool begun_ = false;
+    bool writeFailed_ = false;
     SqliteDatabase::Statement put_;
     SqliteDatabase::Statement get_;
     SqliteDatabase::Statement exists_;

@@ -11,6 +11,7 @@
 #include "app/DesktopApp.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -52,6 +53,22 @@ TEST(AppOptions, RefusesMistakesWithAReason) {
         EXPECT_FALSE(p.options) << args[0];
         EXPECT_FALSE(p.error.empty()) << args[0];
     }
+}
+
+TEST(AppOptions, HelpNamesEveryOptionAndTheSettingsAndSetEntriesAreChecked) {
+    const std::string help = app::AppHelp();
+    for (const char* option :
+         {"--headless", "--frames", "--size", "--screenshot", "--profile", "--set", "--help",
+          "device.language", "assets.pictures", "\"Language\"", "settings.json"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    app::AppOptions o =
+        *app::ParseAppOptions({"--set", "device.language=ja", "--set", "ads.enabled=no"}).options;
+    EXPECT_EQ(app::CheckSettingEntries(o), "");
+    o = *app::ParseAppOptions({"--set", "device.langage=ja", "--set", "web.connect_timeout=soon"}).options;
+    const std::string why = app::CheckSettingEntries(o);
+    EXPECT_NE(why.find("unknown setting 'device.langage'"), std::string::npos) << why;
+    EXPECT_NE(why.find("web.connect_timeout needs"), std::string::npos) << why;
 }
 
 class DesktopAppIntegration : public ::testing::Test {
@@ -120,6 +137,80 @@ TEST_F(DesktopAppIntegration, HeadlessRunDrawsTheFramesAndWritesTheLastAsPng) {
     EXPECT_EQ(pixel(135, 380), (std::vector<int>{0, 0, 0}));
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(png);
+}
+
+std::vector<int> PixelOf(SDL_Surface* rgb, int x, int yFromTop) {
+    const auto* row = static_cast<const Uint8*>(rgb->pixels) + yFromTop * rgb->pitch;
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], rgb->format, &r, &g, &b);
+    return std::vector<int>{r, g, b};
+}
+
+void Strip(engine::Runtime& rt, engine::Object& canvas, engine::Vec2 min, engine::Vec2 max, engine::Color c) {
+    engine::Object& o = rt.CreateObject("strip", &canvas);
+    auto& r = o.AddComponent<engine::RectTransform>();
+    r.SetAnchors(min, max);
+    r.SetSizeDelta({0, 0});
+    o.AddComponent<engine::Image>().SetColor(c);
+}
+
+// The reference canvas fits inside every screenshot shape: its four edges show, the camera's
+// background fills the margins, and the game's screen is the fitted canvas.
+TEST_F(DesktopAppIntegration, TheCanvasFitsInsideEveryScreenshotShapeWithTheBackgroundAround) {
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{1080, 2400}, Case{1440, 2560}, Case{1280, 720}, Case{540, 960}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        app::AppOptions o;
+        o.headless = true;
+        o.frames = 2;
+        o.width = c.w;
+        o.height = c.h;
+        o.screenshot = (dir / "fit.png").string();
+        const engine::ScreenFit fit = app::DesktopApp::CanvasFit(c.w, c.h);
+        app::DesktopApp desktop(o);
+        desktop.SetStart([fit](engine::Runtime& rt) {
+            EXPECT_EQ(engine::Screen::width(), fit.width);
+            EXPECT_EQ(engine::Screen::height(), fit.height);
+            rt.CreateObject("camera").AddComponent<engine::Camera>().SetBackgroundColor(
+                {0.0f, 0.0f, 0.4f, 1.0f});
+            engine::Object& canvas = rt.CreateObject("canvas");
+            canvas.AddComponent<engine::Canvas>();
+            Strip(rt, canvas, {0, 0}, {1, 1}, {0, 1, 0, 1});
+            Strip(rt, canvas, {0, 0}, {0.02f, 1}, {1, 0, 0, 1});
+            Strip(rt, canvas, {0.98f, 0}, {1, 1}, {1, 1, 0, 1});
+            Strip(rt, canvas, {0.1f, 0.99f}, {0.9f, 1}, {1, 1, 1, 1});
+            Strip(rt, canvas, {0.1f, 0}, {0.9f, 0.01f}, {0, 0, 0, 1});
+        });
+        ASSERT_EQ(desktop.Run(), 0);
+        SDL_Surface* png = IMG_Load(o.screenshot.c_str());
+        ASSERT_NE(png, nullptr);
+        EXPECT_EQ(png->w, c.w);
+        EXPECT_EQ(png->h, c.h);
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+        const int midY = fit.y + fit.height / 2;
+        const int midX = fit.x + fit.width / 2;
+        const std::vector<int> background{0, 0, 102};
+        EXPECT_EQ(PixelOf(rgb, midX, midY), (std::vector<int>{0, 255, 0}));
+        EXPECT_EQ(PixelOf(rgb, fit.x + 1, midY), (std::vector<int>{255, 0, 0}));                // left edge
+        EXPECT_EQ(PixelOf(rgb, fit.x + fit.width - 2, midY), (std::vector<int>{255, 255, 0}));  // right edge
+        EXPECT_EQ(PixelOf(rgb, midX, fit.y + 1), (std::vector<int>{255, 255, 255}));            // top edge
+        EXPECT_EQ(PixelOf(rgb, midX, fit.y + fit.height - 2), (std::vector<int>{0, 0, 0}));     // bottom edge
+        if (fit.x > 0) {
+            EXPECT_EQ(PixelOf(rgb, fit.x - 1, midY), background);
+            EXPECT_EQ(PixelOf(rgb, fit.x + fit.width, midY), background);
+            EXPECT_EQ(PixelOf(rgb, 0, 0), background);
+        }
+        if (fit.y > 0) {
+            EXPECT_EQ(PixelOf(rgb, midX, fit.y - 1), background);
+            EXPECT_EQ(PixelOf(rgb, midX, fit.y + fit.height), background);
+            EXPECT_EQ(PixelOf(rgb, c.w - 1, c.h - 1), background);
+        }
+        EXPECT_TRUE(fit.x > 0 || fit.y > 0 || (fit.width == c.w && fit.height == c.h));
+        SDL_FreeSurface(rgb);
+        SDL_FreeSurface(png);
+    }
 }
 
 TEST_F(DesktopAppIntegration, TheGamesQuitEndsTheRunAfterThatFrame) {

@@ -48,15 +48,17 @@ TEST_F(DeliveredContentTest, CharacterTablesAndTheirPicturesLoad) {
     struct Table {
         std::string_view rows;
         std::string_view pictures;
+        int minimumRows;
     };
-    for (const Table t : {Table{ContentFile::HeroCharacters, ContentFile::HeroSprites},
-                          Table{ContentFile::GuildMembers, ContentFile::GuildMemberSprites},
-                          Table{ContentFile::Monsters, ContentFile::MonsterSprites}}) {
+    // The draws, the story rules and the kill families name rows up to these numbers.
+    for (const Table t : {Table{ContentFile::HeroCharacters, ContentFile::HeroSprites, 40},
+                          Table{ContentFile::GuildMembers, ContentFile::GuildMemberSprites, 35},
+                          Table{ContentFile::Monsters, ContentFile::MonsterSprites, 56}}) {
         auto& table = Make<CharacterData>(std::string(t.rows));
         auto& sprites = Make<SpriteSet>(std::string(t.pictures));
         ASSERT_TRUE(table.LoadContent(t.rows)) << t.rows;
         ASSERT_TRUE(sprites.LoadContent(t.pictures)) << t.pictures;
-        ASSERT_GT(table.CharacterDataTotal(), 0);
+        ASSERT_GE(table.CharacterDataTotal(), t.minimumRows) << t.rows;
         for (const CharacterSet& row : *table.CharacterSets()) {
             EXPECT_LT(static_cast<std::size_t>(row.Image), sprites.Images.size())
                 << t.rows << " row " << row.Index;

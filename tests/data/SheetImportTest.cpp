@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "data/AchievementData.h"
@@ -175,6 +176,8 @@ enum class Outcome {
     Valid,
     EmptyArray,
     InvalidRows,
+    HugeNumber,
+    DeepNesting,
     TimeOut,
     ConnectionError,
     ErrorStatus
@@ -208,6 +211,11 @@ protected:
                 return FakeWebClient::Answer::WithText("[]", 2);
             case Outcome::InvalidRows:
                 return FakeWebClient::Answer::WithText(table->InvalidAnswer(), 2);
+            case Outcome::HugeNumber:
+                return FakeWebClient::Answer::WithText(R"([{"Name": "Knight", "Korean": 1e400}])", 2);
+            case Outcome::DeepNesting:
+                return FakeWebClient::Answer::WithText(
+                    "[{\"Name\": " + std::string(10000, '[') + std::string(10000, ']') + "}]", 2);
             case Outcome::TimeOut:
                 return FakeWebClient::Answer::Never();
             case Outcome::ConnectionError:
@@ -242,8 +250,9 @@ TEST_P(SheetImportTest, EndsWithItsStatusFlagsAndRows) {
 
     const std::string& status = table->import().currentStatus;
     const bool replaced = outcome == Outcome::Valid;
-    const bool unusable =
-        outcome == Outcome::BrokenJson || outcome == Outcome::EmptyArray || outcome == Outcome::InvalidRows;
+    const bool unusable = outcome == Outcome::BrokenJson || outcome == Outcome::EmptyArray ||
+                          outcome == Outcome::InvalidRows || outcome == Outcome::HugeNumber ||
+                          outcome == Outcome::DeepNesting;
     switch (outcome) {
         case Outcome::Refusal:
             EXPECT_EQ(status, SheetImport::kIncorrectPassword);
@@ -254,6 +263,8 @@ TEST_P(SheetImportTest, EndsWithItsStatusFlagsAndRows) {
         case Outcome::BrokenJson:
         case Outcome::EmptyArray:
         case Outcome::InvalidRows:
+        case Outcome::HugeNumber:
+        case Outcome::DeepNesting:
             EXPECT_EQ(status, SheetImport::kDataError);
             break;
         case Outcome::TimeOut:
@@ -301,6 +312,8 @@ const OutcomeCase kOutcomes[] = {
     {"Valid", Outcome::Valid},
     {"EmptyArray", Outcome::EmptyArray},
     {"InvalidRows", Outcome::InvalidRows},
+    {"HugeNumber", Outcome::HugeNumber},
+    {"DeepNesting", Outcome::DeepNesting},
     {"TimeOut", Outcome::TimeOut},
     {"ConnectionError", Outcome::ConnectionError},
     {"ErrorStatus", Outcome::ErrorStatus},
@@ -515,6 +528,48 @@ TEST_F(SheetImportCaseTest, AnEmptyScriptAnswerKeepsTheLinesAndEndsTheImport) {
     EXPECT_TRUE(scene.updated);
     EXPECT_EQ(scene.LineCount(), 5);
     EXPECT_TRUE(scene.object().activeSelf());
+}
+
+// A table whose own steps throw: the import must still end, as unreadable data.
+class ThrowingTable : public SheetImport {
+public:
+    enum class Where { Prepare, Succeed };
+    Where where = Where::Prepare;
+    int ended = 0;
+    int unusable = 0;
+
+protected:
+    void Start() override { StartRoutine(GetDataGoogle()); }
+    std::string SheetName() const override { return "Throwing"; }
+    std::string_view SpreadsheetSetting() const override { return "import.spreadsheet.story"; }
+    bool LogsRequestAddress() const override { return false; }
+    bool PrepareImport(const Rows& rows, std::string& /*why*/) override {
+        if (where == Where::Prepare) (void)rows.at(rows.size());
+        return true;
+    }
+    void ImportSucceeded() override {
+        if (where == Where::Succeed) throw std::runtime_error("row 3 broke");
+    }
+    void ImportEnded() override { ++ended; }
+    void ImportUnusable() override { ++unusable; }
+};
+
+TEST_F(SheetImportCaseTest, AnExceptionInATablesStepsStillEndsTheImport) {
+    for (const ThrowingTable::Where where : {ThrowingTable::Where::Prepare, ThrowingTable::Where::Succeed}) {
+        services.web().SetDefault(FakeWebClient::Answer::WithText(R"([{"Name": "Knight"}])"));
+        engine::Log::Clear();
+        auto& table = Make<ThrowingTable>("Throwing");
+        table.where = where;
+        driver.Step(3);
+        EXPECT_EQ(table.currentStatus, SheetImport::kDataError);
+        EXPECT_EQ(table.ended, 1);
+        EXPECT_EQ(table.unusable, 1);
+        EXPECT_TRUE(engine::Log::Contains(
+            "\"Throwing\" not imported, the delivered rows stay: the rows could not be read"));
+        EXPECT_FALSE(engine::Log::Contains("failed"));
+        engine::Destroy(&table.object());
+        driver.Step();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
 #include "support/HeadlessDriver.h"
+#include "support/NamedCase.h"
 
 using engine::Component;
 using engine::NextFrame;
@@ -17,7 +20,9 @@ using engine::Ref;
 using engine::Routine;
 using engine::RoutineHandle;
 using engine::Wait;
+using testing_support::CaseName;
 using testing_support::HeadlessDriver;
+using testing_support::NamedCase;
 
 namespace {
 
@@ -262,5 +267,142 @@ TEST_F(RoutineTest, ExceptionEndsTheRoutineWithALogLine) {
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(engine::Log::Contains("Routine on 'owner' failed: bad step"));
 }
+
+}  // namespace
+
+namespace {
+
+// A fresh runtime with one object, for the tables below.
+template <class Case>
+class OwnerCase : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { g_marks.clear(); }
+    HeadlessDriver driver;
+    Object& obj = driver.runtime().CreateObject("owner");
+};
+
+enum class OwnerEnd { Destroyed, Deactivated };
+
+using PredicateCase = NamedCase<OwnerEnd>;
+
+Routine EndsOwnerInItsWait(Ref<Probe> self, OwnerEnd end) {
+    int checks = 0;
+    int* seen = &checks;  // a local of the routine, read after the owner has ended
+    auto ended = engine::WaitUntil([self, end, seen] {
+        if (Probe* p = self.get()) {
+            if (end == OwnerEnd::Destroyed) {
+                engine::Destroy(&p->object());
+            } else {
+                p->object().SetActive(false);
+            }
+        }
+        ++*seen;
+        return *seen > 0;
+    });
+    co_await ended;
+    Mark("resumed");
+}
+
+class PredicateEndsOwner : public OwnerCase<PredicateCase> {};
+
+TEST_P(PredicateEndsOwner, RoutineDiesAfterThePredicateReturns) {
+    Probe& probe = obj.AddComponent<Probe>();
+    Ref<Object> objRef(obj);
+    RoutineHandle h = probe.StartRoutine(EndsOwnerInItsWait(Ref<Probe>(probe), GetParam().value));
+    ASSERT_TRUE(h.IsRunning());
+    driver.Step();
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(driver.runtime().scheduler().Count(), 0u);
+    if (GetParam().value == OwnerEnd::Deactivated) {
+        ASSERT_TRUE(objRef);
+        objRef->SetActive(true);  // not resumed on re-activation
+    } else {
+        EXPECT_FALSE(objRef);
+    }
+    driver.Step(3);
+    EXPECT_TRUE(g_marks.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PredicateEndsOwner,
+                         ::testing::Values(PredicateCase{"Destroyed", OwnerEnd::Destroyed},
+                                           PredicateCase{"Deactivated", OwnerEnd::Deactivated}),
+                         CaseName());
+
+class DisableHook : public Probe {
+public:
+    std::function<void()> onDisable;
+
+protected:
+    void OnDisable() override {
+        if (onDisable) onDisable();
+    }
+};
+
+// Deactivates its routine's own object when the routine's frame is destroyed.
+struct DeactivatesOnExit {
+    explicit DeactivatesOnExit(Ref<Probe> p) : probe(std::move(p)) {}
+    Ref<Probe> probe;
+    DeactivatesOnExit(const DeactivatesOnExit&) = delete;
+    DeactivatesOnExit& operator=(const DeactivatesOnExit&) = delete;
+    ~DeactivatesOnExit() {
+        if (Probe* p = probe.get()) p->object().SetActive(false);
+    }
+};
+
+Routine HoldsDeactivator(Ref<Probe> probe) {
+    DeactivatesOnExit guard(probe);
+    co_await engine::WaitSeconds(10.0);
+    Mark("never");
+}
+
+enum class StopWay { ByHandle, StopAll, DestroyObject, DeactivateObject };
+
+using StopCase = NamedCase<StopWay>;
+
+class StopWithDeactivatingLocal : public OwnerCase<StopCase> {};
+
+TEST_P(StopWithDeactivatingLocal, EachFrameIsDestroyedOnce) {
+    auto& hook = obj.AddComponent<DisableHook>();
+    Probe& elsewhere = driver.runtime().CreateObject("elsewhere").AddComponent<Probe>();
+    // OnDisable starts routines elsewhere, so the routine list grows while it is being stopped.
+    int disables = 0;
+    hook.onDisable = [&disables, &elsewhere] {
+        ++disables;
+        for (int i = 0; i < 64; ++i)
+            elsewhere.StartRoutine(Counter(100, "e"));
+    };
+    RoutineHandle first = hook.StartRoutine(HoldsDeactivator(Ref<Probe>(hook)));
+    RoutineHandle second = hook.StartRoutine(HoldsDeactivator(Ref<Probe>(hook)));
+    ASSERT_TRUE(first.IsRunning());
+    ASSERT_TRUE(second.IsRunning());
+    switch (GetParam().value) {
+        case StopWay::ByHandle:
+            hook.StopRoutine(first);
+            break;
+        case StopWay::StopAll:
+            hook.StopAllRoutines();
+            break;
+        case StopWay::DestroyObject:
+            engine::Destroy(&obj);
+            break;
+        case StopWay::DeactivateObject:
+            obj.SetActive(false);
+            break;
+    }
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_FALSE(second.IsRunning());
+    driver.Step(2);
+    EXPECT_EQ(disables, 1);
+    EXPECT_EQ(driver.runtime().scheduler().Count(), 64u);
+    EXPECT_TRUE(
+        std::none_of(g_marks.begin(), g_marks.end(), [](const std::string& m) { return m == "never"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StopWithDeactivatingLocal,
+                         ::testing::Values(StopCase{"ByHandle", StopWay::ByHandle},
+                                           StopCase{"StopAll", StopWay::StopAll},
+                                           StopCase{"DestroyObject", StopWay::DestroyObject},
+                                           StopCase{"DeactivateObject", StopWay::DeactivateObject}),
+                         CaseName());
 
 }  // namespace

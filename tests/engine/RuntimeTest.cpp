@@ -1,21 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "engine/Routine.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "support/HeadlessDriver.h"
+#include "support/NamedCase.h"
 
 using engine::Component;
 using engine::Object;
 using engine::Ref;
+using testing_support::CaseName;
 using testing_support::HeadlessDriver;
+using testing_support::NamedCase;
 
 namespace {
 
 std::vector<std::string> g_calls;
+
+std::vector<std::string> Take() {
+    return std::exchange(g_calls, {});
+}
 
 // Writes every call it receives as "<tag>.<call>".
 class Recorder : public Component {
@@ -53,7 +67,6 @@ private:
 class RuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override { g_calls.clear(); }
-    std::vector<std::string> Take() { return std::exchange(g_calls, {}); }
     HeadlessDriver driver;
     engine::Runtime& rt = driver.runtime();
 };
@@ -305,6 +318,21 @@ TEST_F(RuntimeTest, OnDestroyMayCreateAndDestroyObjects) {
     EXPECT_TRUE(rt.roots().empty());
 }
 
+TEST_F(RuntimeTest, ComponentAddedToAnAlreadyFinalizedChildGoesWithIt) {
+    Object& parent = rt.CreateObject("parent");
+    Object& child = rt.CreateObject("child", &parent);
+    auto& rec = parent.AddComponent<Recorder>("p");
+    Object* childPtr = &child;  // children are finalized before their parent's OnDestroy
+    rec.onDestroy = [childPtr](Recorder&) { childPtr->AddComponent<Recorder>("late"); };
+    rt.CreateObject("other").AddComponent<Recorder>("o");
+    engine::Destroy(&parent);
+    driver.Step();
+    Take();
+    driver.Step();  // the update pass must not meet the freed component
+    EXPECT_EQ(Take(), (Calls{"o.Update", "o.LateUpdate"}));
+    EXPECT_EQ(rt.objectCount(), 1u);
+}
+
 struct ParentCase {
     const char* name;
     engine::Vec3 parentPos;
@@ -368,5 +396,277 @@ TEST(TransformHierarchy, SiblingOrderAndCycles) {
     EXPECT_EQ(p.Find("b"), &b);
     EXPECT_EQ(p.Find("x"), nullptr);
 }
+
+}  // namespace
+
+namespace {
+
+// A fresh runtime, for the tables below.
+template <class Case>
+class RuntimeCase : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    HeadlessDriver driver;
+    engine::Runtime& rt = driver.runtime();
+};
+
+// Two roots end in one frame; the first one's OnDestroy makes an object under the second.
+using TeardownCase = NamedCase<bool>;
+
+class TwoRootTeardown : public RuntimeCase<TeardownCase> {};
+
+TEST_P(TwoRootTeardown, ObjectMadeUnderTheSecondRootGoesWithIt) {
+    rt.RegisterScene(0, "Old", [](engine::Runtime& r) {
+        r.CreateObject("first").AddComponent<Recorder>("first");
+        r.CreateObject("second").AddComponent<Recorder>("second");
+    });
+    rt.RegisterScene(1, "New", [](engine::Runtime&) {});
+    rt.LoadScene(0);
+    driver.Step();
+    Object* second = rt.FindObject("second");
+    ASSERT_NE(second, nullptr);
+    Ref<Object> late;
+    bool made = false;
+    Ref<Object> secondRef(second);
+    rt.FindObject("first")->GetComponent<Recorder>()->onDestroy = [&late, &made, secondRef](Recorder& self) {
+        Object& o = self.object().runtime().CreateObject("late", secondRef.get());
+        o.AddComponent<Recorder>("late");
+        late = &o;
+        made = true;
+    };
+    const bool bySceneLoad = GetParam().value;
+    if (bySceneLoad) {
+        rt.LoadScene(1);
+    } else {
+        engine::Destroy(rt.FindObject("first"));
+        engine::Destroy(second);
+    }
+    driver.Step();
+    EXPECT_TRUE(made);
+    EXPECT_FALSE(late);
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(rt.objectCount(), 0u);
+    EXPECT_TRUE(rt.roots().empty());
+    // The next destruction round finds nothing left over from this one.
+    engine::Destroy(&rt.CreateObject("next"));
+    driver.Step();
+    EXPECT_EQ(rt.objectCount(), 0u);
+    const Calls calls = Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "second.OnDestroy"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "late.Awake"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TwoRootTeardown,
+                         ::testing::Values(TeardownCase{"TwoDestroyCalls", false},
+                                           TeardownCase{"SceneLoad", true}),
+                         CaseName());
+
+// Creates one object with a recorder from inside the frame, before the Start pass.
+class CreatesDuringInput : public engine::FrameSystem {
+public:
+    explicit CreatesDuringInput(engine::Runtime& rt) : rt_(rt) {}
+    bool armed = false;
+    void OnInput() override {
+        if (!armed) return;
+        armed = false;
+        rt_.CreateObject("box").AddComponent<Recorder>("box");
+    }
+
+private:
+    engine::Runtime& rt_;
+};
+
+using EarlyCreateCase = NamedCase<bool>;
+
+class CreatedBeforeStartPass : public RuntimeCase<EarlyCreateCase> {};
+
+TEST_P(CreatedBeforeStartPass, StartsOnTheNextFrame) {
+    CreatesDuringInput system(rt);
+    rt.AddSystem(&system);
+    driver.Step();
+    const bool fromMainThreadCallback = GetParam().value;
+    if (fromMainThreadCallback) {
+        engine::MainThread::Post([this] { rt.CreateObject("box").AddComponent<Recorder>("box"); });
+    } else {
+        system.armed = true;
+    }
+    driver.Step();
+    EXPECT_EQ(g_calls, (Calls{"box.Awake", "box.OnEnable"}));
+    g_calls.clear();
+    driver.Step();
+    EXPECT_EQ(g_calls, (Calls{"box.Start", "box.Update", "box.LateUpdate"}));
+    rt.RemoveSystem(&system);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CreatedBeforeStartPass,
+                         ::testing::Values(EarlyCreateCase{"InputDelivery", false},
+                                           EarlyCreateCase{"MainThreadCallback", true}),
+                         CaseName());
+
+// A child is moved away from its parent in the frame the parent is destroyed.
+enum class MoveTarget { Root, LivingParent, DyingParent };
+
+using RescueCase = NamedCase<MoveTarget>;
+
+class ChildMovedFromDyingParent : public RuntimeCase<RescueCase> {};
+
+TEST_P(ChildMovedFromDyingParent, GoesWithTheParent) {
+    Object& parent = rt.CreateObject("parent");
+    Object& child = rt.CreateObject("child", &parent);
+    child.AddComponent<Recorder>("child");
+    Object& living = rt.CreateObject("living");
+    Object& dying = rt.CreateObject("dying");
+    driver.Step();
+    Take();
+    Ref<Object> childRef(child);
+    engine::Destroy(&parent);
+    engine::Destroy(&dying);
+    switch (GetParam().value) {
+        case MoveTarget::Root:
+            child.transform().SetParent(nullptr);
+            break;
+        case MoveTarget::LivingParent:
+            child.transform().SetParent(&living.transform());
+            break;
+        case MoveTarget::DyingParent:
+            child.transform().SetParent(&dying.transform());
+            break;
+    }
+    EXPECT_TRUE(child.IsDestroying());
+    driver.Step();
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(Take(), (Calls{"child.OnDisable", "child.OnDestroy"}));
+    EXPECT_EQ(rt.objectCount(), 1u);
+    EXPECT_EQ(rt.roots(), std::vector<Object*>{&living});
+    EXPECT_EQ(living.childCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChildMovedFromDyingParent,
+                         ::testing::Values(RescueCase{"ToRoot", MoveTarget::Root},
+                                           RescueCase{"ToLivingParent", MoveTarget::LivingParent},
+                                           RescueCase{"ToDyingParent", MoveTarget::DyingParent}),
+                         CaseName());
+
+// Notes whether the "label" child exists when it is woken and enabled.
+class LooksForLabel : public Component {
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { g_calls.push_back("OnDisable"); }
+
+private:
+    void Note(const std::string& call) {
+        g_calls.push_back(call + (object().Find("label") != nullptr ? "+label" : "-label"));
+    }
+};
+
+struct EnableInBuildCase {
+    const char* name;
+    bool awokenBefore;  // woken and disabled before the build
+    std::vector<bool> switches;
+    Calls expected;
+};
+
+class EnableInsideBuild : public RuntimeCase<EnableInBuildCase> {};
+
+TEST_P(EnableInsideBuild, AwakeAndOnEnableWaitForTheWholeTree) {
+    const EnableInBuildCase& c = GetParam();
+    Object& box = rt.CreateObject("box");
+    LooksForLabel* looker = nullptr;
+    if (c.awokenBefore) {
+        looker = &box.AddComponent<LooksForLabel>();
+        looker->SetEnabled(false);
+        g_calls.clear();
+    }
+    {
+        engine::Runtime::BuildScope scope(rt);
+        if (looker == nullptr) looker = &box.AddComponent<LooksForLabel>();
+        for (bool on : c.switches)
+            looker->SetEnabled(on);
+        rt.CreateObject("label", &box);
+        g_calls.push_back("built");
+    }
+    EXPECT_EQ(g_calls, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnableInsideBuild,
+    ::testing::Values(EnableInBuildCase{"Disabled", false, {false}, {"built", "Awake+label"}},
+                      EnableInBuildCase{"DisabledThenEnabled",
+                                        false,
+                                        {false, true},
+                                        {"built", "Awake+label", "OnEnable+label"}},
+                      EnableInBuildCase{"EnabledAfterAwake", true, {true}, {"built", "OnEnable+label"}}),
+    CaseName());
+
+engine::Routine CountFrames(std::shared_ptr<int> frames) {
+    for (;;) {
+        co_await engine::NextFrame();
+        ++*frames;
+    }
+}
+
+using OffOnCase = NamedCase<bool>;
+
+class OffAndOnInsideBuild : public RuntimeCase<OffOnCase> {};
+
+TEST_P(OffAndOnInsideBuild, EndsRoutinesAndCallsOnDisableThenOnEnable) {
+    Object& parent = rt.CreateObject("parent");
+    Object& obj = rt.CreateObject("obj", &parent);
+    auto& rec = obj.AddComponent<Recorder>("obj");
+    auto frames = std::make_shared<int>(0);
+    engine::RoutineHandle h = rec.StartRoutine(CountFrames(frames));
+    driver.Step();
+    ASSERT_EQ(*frames, 1);
+    Take();
+    const bool switchParent = GetParam().value;
+    Object& switched = switchParent ? parent : obj;
+    {
+        engine::Runtime::BuildScope scope(rt);
+        switched.SetActive(false);
+        switched.SetActive(true);
+    }
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(Take(), (Calls{"obj.OnDisable", "obj.OnEnable"}));
+    driver.Step(2);
+    EXPECT_EQ(*frames, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OffAndOnInsideBuild,
+                         ::testing::Values(OffOnCase{"Self", false}, OffOnCase{"Parent", true}), CaseName());
+
+// Asks for a background scene load from its first Update.
+class AsksForScene : public Component {
+public:
+    int frames = 2;
+    std::int64_t askedOn = -1;
+
+protected:
+    void Update() override {
+        if (askedOn >= 0) return;
+        askedOn = engine::Time::frameCount();
+        object().runtime().LoadSceneAsync(1, frames);
+    }
+};
+
+class AsyncLoadAskedInAFrame : public RuntimeCase<int> {};
+
+TEST_P(AsyncLoadAskedInAFrame, NeverActivatesInThatFrame) {
+    auto builtOn = std::make_shared<std::int64_t>(-1);
+    rt.RegisterScene(1, "MainScene", [builtOn](engine::Runtime&) { *builtOn = engine::Time::frameCount(); });
+    Object& asker = rt.CreateObject("asker");
+    engine::DontDestroyOnLoad(asker);
+    auto& ask = asker.AddComponent<AsksForScene>();
+    ask.frames = GetParam();
+    driver.Step();
+    ASSERT_EQ(ask.askedOn, 1);
+    EXPECT_EQ(*builtOn, -1);
+    EXPECT_NE(rt.activeScene(), 1);
+    driver.Step();
+    EXPECT_EQ(*builtOn, 2);
+    EXPECT_EQ(rt.activeScene(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, AsyncLoadAskedInAFrame, ::testing::Values(0, 1, 2));
 
 }  // namespace

@@ -103,6 +103,21 @@ TEST_F(BackKey, InTheGuildItAsksWhetherToQuitAndYesQuitsASecondLater) {
     EXPECT_GT(gm->myBlackScreen->color().a, 0.9f);
 }
 
+TEST_F(BackKey, TheExitBoxAnswersAreWordsOfThePlayersLanguageBesideTheMarks) {
+    driver.Back();
+    driver.Step(Frames(0.5));
+    auto label = [this](const char* name) {
+        engine::Button* b = Answer(name);
+        return b == nullptr ? std::string("(none)")
+                            : b->object().GetChild(0)->GetComponent<engine::Text>()->text();
+    };
+    EXPECT_EQ(label("Yes"), "\u25CB " + Text(433));
+    EXPECT_EQ(label("No"), "\u00D7 " + Text(434));
+    EXPECT_EQ(player().Language, 1);  // the fake device speaks English
+    EXPECT_EQ(label("Yes"), "\u25CB Yes");
+    EXPECT_EQ(label("No"), "\u00D7 No");
+}
+
 TEST_F(BackKey, NoInTheExitBoxKeepsThePlayerInTheGuild) {
     driver.Back();
     driver.Step(Frames(0.5));

@@ -38,6 +38,9 @@ TEST_F(GameManagerStart, FirstFrameSharesTheManagerLoadsTheRecordAndEntersTheGui
     EXPECT_FALSE(gm->SpeedButtonBack->enabled());
     // The opening was seen: nothing is stored for it.
     EXPECT_FALSE(services.preferences().HasKey("OpeningScene"));
+    // The save file is in use: no notice.
+    EXPECT_EQ(OpenBox(), nullptr);
+    EXPECT_FALSE(engine::Log::Contains("Progress of this session cannot be saved"));
 }
 
 TEST_F(GameManagerStart, BlackCoverClearsOverTheFirstSecond) {
@@ -125,6 +128,26 @@ TEST_F(GameManagerStart, AManagerWhoseRecordIsLostStopsItsFrames) {
     sound.audio.Clear();
     gm->PlaySound(4);
     EXPECT_EQ(sound.audio.Count(engine::RecordingAudio::Call::Kind::PlayClip), 0u);
+}
+
+// A save store kept in memory (its folder cannot be written) is announced in the first frame.
+TEST_F(GameManagerStart, ProgressThatCannotBeSavedIsToldInTheFirstFrame) {
+    services.saves().KeepInMemory();
+    StartPersistentObjects();
+    StoreOpeningSeen();
+    engine::Log::Clear();
+    BuildScene();
+    game::MessageBox* box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(engine::Log::Contains("Progress of this session cannot be saved"));
+    EXPECT_EQ(box->TitleText->text(), Text(413));
+    EXPECT_FALSE(Text(414).empty());
+    EXPECT_EQ(box->TextMessage->GetChild(0)->GetComponent<engine::Text>()->text(), Text(414));
+    EXPECT_TRUE(box->OKButtonSet->activeSelf());
+    // The game goes on under the box, and later frames open no other box.
+    EXPECT_EQ(gm->GameState, GS::Guild);
+    driver.Step(5);
+    EXPECT_EQ(OpenBox(), box);
 }
 
 }  // namespace

@@ -104,9 +104,9 @@ protected:
         return Centre(*hall().CharacterFolder->GetChild(static_cast<std::size_t>(s)));
     }
 
-    // A press on a roster slot's portrait, a drag to the height y and the release there.
-    void DragSlotTo(int s, float y) {
-        const engine::Vec2 from = SlotCentre(s);
+    // A press at `from`, a drag straight up or down to the height y, the release there, and
+    // `settle` frames more.
+    void DragFrom(engine::Vec2 from, float y, int settle = 0) {
         driver.PressPointer(from);
         driver.Step();
         for (int i = 1; i <= 4; ++i) {
@@ -114,8 +114,10 @@ protected:
             driver.Step();
         }
         driver.ReleasePointer({from.x, y});
-        driver.Step();
+        driver.Step(1 + settle);
     }
+    // A roster slot's portrait dragged to the height y.
+    void DragSlotTo(int s, float y) { DragFrom(SlotCentre(s), y); }
     void TapAt(engine::Vec2 at) { driver.Tap(at); }
     void TapSlot(int s) { TapAt(SlotCentre(s)); }
     void TapBox(int k) { TapAt(Centre(box(k).object())); }

@@ -36,18 +36,8 @@ protected:
     }
     bool Lit(int k) { return box(k).isReadySelection && box(k).BackLight->activeSelf(); }
 
-    // A press on party box k, a drag to height y and the release there, then time to glide.
-    void DragBoxTo(int k, float y) {
-        const engine::Vec2 from = Centre(box(k).object());
-        driver.PressPointer(from);
-        driver.Step();
-        for (int i = 1; i <= 4; ++i) {
-            driver.MovePointer({from.x, from.y + (y - from.y) * static_cast<float>(i) / 4.0f});
-            driver.Step();
-        }
-        driver.ReleasePointer({from.x, y});
-        driver.Step(20);
-    }
+    // Party box k dragged to the height y, with time to glide.
+    void DragBoxTo(int k, float y) { DragFrom(Centre(box(k).object()), y, 19); }
 
     float ratio = 1.0f;
 };

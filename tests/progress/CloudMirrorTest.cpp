@@ -262,6 +262,54 @@ TEST_F(CloudMirror, CloudWinnerKeptLocallySurvivesALaterOfflineRun) {
     EXPECT_EQ(Local("nGold")->stamp, At(2026, 1, 5, 11));
 }
 
+// The scrambler keeps at most 45 units; a longer cloud winner must not replace the local copy
+// by one that restores to nothing.
+TEST_F(CloudMirror, CloudWinnerTooLongToScrambleLeavesTheLocalCopy) {
+    struct Case {
+        const char* name;
+        std::string value;
+        bool keptLocally;
+    };
+    const Case cases[] = {
+        {"45 units", std::string(45, 'a'), true},
+        {"46 units", std::string(46, 'a'), false},
+        {"45 units of Korean",
+         [] {
+             std::string s;
+             for (int i = 0; i < 45; ++i)
+                 s += "길";
+             return s;
+         }(),
+         true},
+        // 23 characters outside the basic plane are 46 units.
+        {"23 dragons",
+         [] {
+             std::string s;
+             for (int i = 0; i < 23; ++i)
+                 s += "\U0001F409";
+             return s;
+         }(),
+         false},
+        {"a long name", "Sir Reginald Bartholomew the Unbreakable of the North", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerData& record = SignedInRecord();
+        services.saves().Save("nmyName", LocalText("Hero", At(2026, 1, 5, 9)));
+        record.OnlineData =
+            std::map<std::string, std::string>{{"nmyName", CloudText(c.value, At(2026, 1, 5, 11))}};
+        engine::Log::Clear();
+        EXPECT_EQ(record.getValue("nmyName"), c.value);
+        EXPECT_EQ(engine::Log::Contains("too long to keep locally"), !c.keptLocally);
+        // The next run is offline: the local copy restores to the cloud value or stays as it was.
+        record.OnlineData.reset();
+        EXPECT_EQ(record.getValue("nmyName"), c.keptLocally ? c.value : std::string("Hero"));
+        ASSERT_TRUE(Local("nmyName"));
+        EXPECT_EQ(Local("nmyName")->stamp, c.keptLocally ? At(2026, 1, 5, 11) : At(2026, 1, 5, 9));
+        EXPECT_TRUE(record.dicData.empty());
+    }
+}
+
 // ---------------------------------------------------------------- the queue
 
 TEST_F(CloudMirror, EightNewKeysSendNothingTheNinthSendsNine) {

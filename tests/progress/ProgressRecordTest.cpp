@@ -352,15 +352,19 @@ TEST_F(ProgressRecord, FullPassLandsInOneBatch) {
     record.Gold = 1;
     record.AllMobKilled[4] = 33;
     services.saves().FailNextCommit();
+    engine::Log::Clear();
     record.Save(true, true, true, false);
+    EXPECT_TRUE(engine::Log::Contains("Progress: the saved values were not stored in the save file"));
     EXPECT_EQ(services.saves().CommitCount(), commits);
     EXPECT_EQ(LocalValue("nGold"), "1000");  // the failed batch left nothing behind
     EXPECT_EQ(LocalValue("nMob_4"), "0");
+    engine::Log::Clear();
     record.Save(true, true, true, false);
     EXPECT_EQ(services.saves().CommitCount(), commits + 1);
     EXPECT_EQ(services.saves().BatchDepth(), 0);
     EXPECT_EQ(LocalValue("nGold"), "1");
     EXPECT_EQ(LocalValue("nMob_4"), "33");
+    EXPECT_FALSE(engine::Log::Contains("Progress: the saved values were not stored in the save file"));
 }
 
 TEST_F(ProgressRecord, GuardedSavesWriteNothingBeforeInitialize) {

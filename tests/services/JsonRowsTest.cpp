@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace services {
 namespace {
 
@@ -99,6 +101,68 @@ TEST(JsonRowsTest, TextThatIsNotUtf8FailsRatherThanGivingBrokenCells) {
     const auto result = JsonRows::Parse("[{\"Name\": \"\xff\xfe\"}]");
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.error.empty());
+}
+
+// n arrays, one inside the other, around `inner`.
+std::string Nested(std::size_t n, const std::string& inner) {
+    return std::string(n, '[') + inner + std::string(n, ']');
+}
+
+// Outside answers that must fail as data, never throw or overflow the stack.
+TEST(JsonRowsTest, HostileAnswersFailAsUnreadableData) {
+    struct Case {
+        std::string text;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"1e400", "not JSON"},
+        {R"([{"Korean": 1e400}])", "not JSON"},
+        {R"([{"Korean": -1e400}])", "not JSON"},
+        {R"([{"HP": 1e308}, {"HP": 1e309}])", "not JSON"},
+        // A cell nested 10,000 levels deep: about 20 KB of brackets.
+        {"[{\"Name\": " + Nested(10000, "1") + "}]", "nested deeper than 64 levels"},
+        {Nested(100000, ""), "nested deeper than 64 levels"},
+        {"[{\"a\":" + std::string(5000, '{') + "}]", "nested deeper than 64 levels"},
+        // One level past the limit: the table is level 1 and the row level 2.
+        {"[{\"Name\": " + Nested(63, "") + "}]", "nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        const auto result = JsonRows::Parse(c.text);
+        EXPECT_FALSE(result) << c.text.substr(0, 40);
+        EXPECT_TRUE(result.rows.empty());
+        EXPECT_NE(result.error.find(c.reasonPart), std::string::npos)
+            << c.text.substr(0, 40) << " gave: " << result.error;
+    }
+}
+
+TEST(JsonRowsTest, NestingUpToTheLimitReads) {
+    // 1 (table) + 1 (row) + 62 = 64 levels.
+    const auto result = JsonRows::Parse("[{\"Name\": " + Nested(62, "7") + "}]");
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(result.rows[0].Get("Name"), Nested(62, "7"));
+    // The largest doubles still read.
+    const auto big = JsonRows::Parse(R"([{"HP": 1.7976931348623157e308, "Tiny": 4.9e-324}])");
+    ASSERT_TRUE(big) << big.error;
+    EXPECT_EQ(big.rows[0].Get("HP"), "1.7976931348623157e+308");
+}
+
+TEST(JsonRowsTest, NestingDepthIgnoresBracketsInsideStrings) {
+    struct Case {
+        const char* text;
+        std::size_t depth;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"42", 0},
+        {"[]", 1},
+        {R"([{"a": [1, {"b": []}]}])", 5},
+        {R"(["[[[[", "{{{"])", 1},
+        {R"(["\"[[[", "\\", [2]])", 2},
+        {"[][][]", 1},
+        {"]]]][", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JsonRows::NestingDepth(c.text), c.depth) << c.text;
 }
 
 }  // namespace

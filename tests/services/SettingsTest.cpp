@@ -206,5 +206,39 @@ TEST_F(SettingsTest, DeliveredDefaultsAreReadable) {
     }
 }
 
+TEST_F(SettingsTest, HostileFilesAreRefusedWhole) {
+    struct Case {
+        std::string json;
+        const char* logPart;
+    };
+    const Case cases[] = {
+        // About 30,000 levels: refused before any recursive step.
+        {"{\"name\": \"x\", \"a\":" + std::string(30000, '{') + std::string(30000, '}') + "}",
+         "nested deeper than 64 levels"},
+        {"{\"name\": \"x\", \"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}",
+         "nested deeper than 64 levels"},
+        {R"({"name": "x", "big": 1e400})", "is not readable JSON"},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        s.SetText("name", "kept");
+        engine::Log::Clear();
+        EXPECT_FALSE(s.OverlayJson(c.json, "hostile.json"));
+        EXPECT_TRUE(engine::Log::Contains(c.logPart)) << c.logPart;
+        EXPECT_EQ(s.GetText("name"), "kept");
+        EXPECT_FALSE(s.Has("a"));
+    }
+    // Deep but within the limit still flattens: 1 + 63 levels.
+    Settings s;
+    std::string deep = "\"leaf\"";
+    std::string key;
+    for (int i = 0; i < 63; ++i) {
+        deep = "{\"k\": " + deep + "}";
+        key += key.empty() ? "k" : ".k";
+    }
+    ASSERT_TRUE(s.OverlayJson("{\"top\": " + deep + "}", "deep.json"));
+    EXPECT_EQ(s.GetText("top." + key), "leaf");
+}
+
 }  // namespace
 }  // namespace services

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -324,6 +326,237 @@ TEST_F(SqliteSaveStoreTest, FolderThatCannotHoldTheFileRunsInMemory) {
     ASSERT_TRUE(store.Save("k", "v"));  // the run goes on
     EXPECT_EQ(store.Load("k"), "v");
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "missing-folder"));
+}
+
+TEST_F(SqliteSaveStoreTest, FolderThatCannotHoldTheFileRunsInMemoryAndCommitsReportIt) {
+    SqliteSaveStore store(scratch.Path() / "missing-folder" / "save.db");
+    ASSERT_FALSE(store.OnDisk());
+    SaveStore::Batch batch(store);
+    store.Save("k", "v");
+    EXPECT_FALSE(batch.Commit());  // kept for the run, not stored
+    EXPECT_EQ(store.Load("k"), "v");
+}
+
+// The bytes of a healthy save file of `keys` keys, closed (so without a log beside it).
+std::string HealthySaveFile(const std::filesystem::path& file, int keys) {
+    {
+        SqliteSaveStore store(file);
+        SaveStore::Batch batch(store);
+        for (int i = 0; i < keys; ++i) {
+            char key[16];
+            std::snprintf(key, sizeof key, "k%03d", i);
+            store.Save(key, "value " + std::to_string(i));
+        }
+    }
+    std::string bytes = ReadBytes(file);
+    std::filesystem::remove(file);
+    return bytes;
+}
+
+// Swaps two keys of equal length where they stand in the file, so the rows leave key order.
+void SwapKeys(std::string& bytes, const std::string& a, const std::string& b) {
+    const auto pa = bytes.find(a);
+    const auto pb = bytes.find(b);
+    ASSERT_NE(pa, std::string::npos);
+    ASSERT_NE(pb, std::string::npos);
+    ASSERT_EQ(bytes.find(a, pa + 1), std::string::npos) << "key stored twice";
+    ASSERT_EQ(bytes.find(b, pb + 1), std::string::npos) << "key stored twice";
+    bytes.replace(pa, a.size(), b);
+    bytes.replace(pb, b.size(), a);
+}
+
+// Bytes 18 and 19 of the header: the file format versions for writing and for reading.
+void SetFormatVersions(std::string& bytes, char write, char read) {
+    bytes[18] = write;
+    bytes[19] = read;
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    const char* reasonPart;
+};
+
+TEST_F(SqliteSaveStoreTest, DamagedFilesAreMovedAsideUnchangedAndAFreshStoreKeepsWrites) {
+    const DamageCase cases[] = {
+        // Passes quick_check; a lookup of either key then misses.
+        {"rows out of key order", [](std::string& b) { SwapKeys(b, "k010", "k011"); }, "integrity check"},
+        // A file of the older journal form: opening in log mode would rewrite these header bytes.
+        {"rows out of key order, rollback-journal header",
+         [](std::string& b) {
+             SwapKeys(b, "k020", "k021");
+             SetFormatVersions(b, 1, 1);
+         },
+         "integrity check"},
+        // Opens read-only: every write would fail.
+        {"later write version", [](std::string& b) { SetFormatVersions(b, 3, 2); }, "can only be read"},
+        // Opens read-only and refuses the log.
+        {"later write version, journal header", [](std::string& b) { SetFormatVersions(b, 3, 1); },
+         "can only be read"},
+        {"later read version", [](std::string& b) { SetFormatVersions(b, 2, 3); }, "cannot be read"},
+        {"cut short", [](std::string& b) { b.resize(b.size() / 2); }, "cannot be read"},
+        {"table page zeroed", [](std::string& b) { std::fill(b.begin() + 4096, b.begin() + 8192, '\0'); },
+         "cannot be read"},
+        {"header magic changed", [](std::string& b) { b[0] = 'X'; }, "cannot be read"},
+    };
+    const std::string healthy = HealthySaveFile(File(), 30);
+    ASSERT_GE(healthy.size(), 8192u);
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.Path()))
+            std::filesystem::remove(entry.path());
+        std::string damaged = healthy;
+        ASSERT_NO_FATAL_FAILURE(c.damage(damaged));
+        { std::ofstream(File(), std::ios::binary) << damaged; }
+
+        engine::Log::Clear();
+        auto store = Open();
+        EXPECT_TRUE(store->OnDisk());
+        ASSERT_FALSE(store->MovedAside().empty());
+        EXPECT_TRUE(engine::Log::Contains(c.reasonPart));
+        EXPECT_EQ(ReadBytes(store->MovedAside()), damaged);  // byte for byte
+        EXPECT_FALSE(store->Exists("k000"));                 // a fresh store
+
+        {
+            SaveStore::Batch batch(*store);
+            EXPECT_TRUE(store->Save("k010", "after"));
+            EXPECT_TRUE(store->Save("k011", "after too"));
+            EXPECT_TRUE(batch.Commit());
+        }
+        store.reset();
+        store = Open();
+        EXPECT_TRUE(store->MovedAside().empty());
+        EXPECT_EQ(store->Load("k010"), "after");
+        EXPECT_EQ(store->Load("k011"), "after too");
+        // One file moved (with the log companions it had by then), and not moved again.
+        int moved = 0;
+        for (const auto& file : BrokenFiles(scratch.Path())) {
+            const std::string name = file.string();
+            if (!name.ends_with("-wal") && !name.ends_with("-shm")) ++moved;
+        }
+        EXPECT_EQ(moved, 1);
+    }
+}
+
+TEST_F(SqliteSaveStoreTest, AHealthyFileIsNotMovedAndItsLogIsRead) {
+    {
+        SqliteSaveStore store(File());
+        SaveStore::Batch batch(store);
+        store.Save("nGold", "5");
+        ASSERT_TRUE(batch.Commit());
+        // Copies taken while the writer still runs: the value is only in the log.
+        std::filesystem::copy_file(File(), scratch.Path() / "copy.db");
+        std::filesystem::copy_file(File().string() + "-wal", scratch.Path() / "copy.db-wal");
+    }
+    SqliteSaveStore copy(scratch.Path() / "copy.db");
+    EXPECT_TRUE(copy.OnDisk());
+    EXPECT_TRUE(copy.MovedAside().empty());
+    EXPECT_EQ(copy.Load("nGold"), "5");
+}
+
+TEST_F(SqliteSaveStoreTest, AFailedWriteDropsTheWholeBatchAndCommitSaysSo) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store->Save("kept", "1"));
+    }
+    {
+        // A rule in the file refuses one key, so that write fails inside the batch.
+        SqliteDatabase db;
+        ASSERT_TRUE(db.Open(File(), "test", [](SqliteDatabase& d) {
+            return d.Exec(
+                "CREATE TRIGGER refuse BEFORE INSERT ON save_values WHEN NEW.key = 'bad'"
+                " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }));
+    }
+    auto store = Open();
+    ASSERT_TRUE(store->OnDisk());
+    {
+        SaveStore::Batch outer(*store);
+        store->Save("kept", "2");
+        {
+            SaveStore::Batch inner(*store);
+            EXPECT_FALSE(store->Save("bad", "x"));
+            EXPECT_FALSE(inner.Commit());
+        }
+        store->Save("after", "3");
+        EXPECT_FALSE(outer.Commit());
+    }
+    EXPECT_EQ(store->Load("kept"), "1");
+    EXPECT_FALSE(store->Exists("after"));
+
+    // The next batch is judged on its own.
+    SaveStore::Batch next(*store);
+    store->Save("kept", "4");
+    EXPECT_TRUE(next.Commit());
+    EXPECT_EQ(store->Load("kept"), "4");
+}
+
+TEST_F(SqliteSaveStoreTest, ABatchThatCannotBeginOrWriteIsNotReportedStored) {
+    auto store = Open();
+    ASSERT_TRUE(store->Save("kept", "1"));
+    // Another writer holds the file's write lock for the whole batch.
+    SqliteDatabase other;
+    ASSERT_TRUE(other.Open(File(), "other", [](SqliteDatabase&) { return true; }));
+    ASSERT_TRUE(other.Begin());
+    ASSERT_TRUE(other.Exec("INSERT INTO save_values (key, kind) VALUES ('lock', 1)"));
+    {
+        SaveStore::Batch batch(*store);
+        EXPECT_FALSE(store->Save("kept", "2"));
+        EXPECT_FALSE(batch.Commit());
+    }
+    ASSERT_TRUE(other.Commit());
+    EXPECT_EQ(store->Load("kept"), "1");
+}
+
+// A power cut keeps what the disk held: the file and its log as they were at that moment. A copy
+// of both, taken while a large batch is still open (its pages partly spilled to the log), must
+// open as a whole store without the batch; one taken after the commit holds the batch.
+TEST_F(SqliteSaveStoreTest, ReopensFromACopyTakenMidBatchWithTheLastWholeBatch) {
+    const std::filesystem::path midBatch = scratch.Path() / "mid";
+    const std::filesystem::path afterCommit = scratch.Path() / "after";
+    std::filesystem::create_directory(midBatch);
+    std::filesystem::create_directory(afterCommit);
+    auto copyPair = [this](const std::filesystem::path& to) {
+        for (const char* suffix : {"", "-wal"}) {
+            const std::filesystem::path from = File().string() + suffix;
+            if (std::filesystem::exists(from))
+                std::filesystem::copy_file(from, to / (std::string(SqliteSaveStore::kFileName) + suffix));
+        }
+    };
+    const std::string big(300, 'v');
+    {
+        SqliteSaveStore store(File());
+        {
+            SaveStore::Batch first(store);
+            for (int i = 0; i < 100; ++i)
+                store.Save("k" + std::to_string(i), "1");
+            ASSERT_TRUE(first.Commit());
+        }
+        SaveStore::Batch second(store);
+        for (int i = 0; i < 8000; ++i)
+            store.Save("k" + std::to_string(i), big);
+        // More than the page cache holds, so part of the open batch is already in the log.
+        ASSERT_GT(std::filesystem::file_size(File().string() + "-wal"), 2u * 1024 * 1024);
+        copyPair(midBatch);
+        ASSERT_TRUE(second.Commit());
+        copyPair(afterCommit);
+    }
+    {
+        engine::Log::Clear();
+        SqliteSaveStore store(midBatch / SqliteSaveStore::kFileName);
+        ASSERT_TRUE(store.OnDisk());
+        EXPECT_TRUE(store.MovedAside().empty());
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(store.Load("k" + std::to_string(i)), "1") << i;
+        EXPECT_FALSE(store.Exists("k100"));
+    }
+    {
+        SqliteSaveStore store(afterCommit / SqliteSaveStore::kFileName);
+        ASSERT_TRUE(store.OnDisk());
+        EXPECT_TRUE(store.MovedAside().empty());
+        EXPECT_EQ(store.Load("k0"), big);
+        EXPECT_EQ(store.Load("k7999"), big);
+    }
 }
 
 }  // namespace

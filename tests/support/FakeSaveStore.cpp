@@ -97,7 +97,7 @@ bool FakeSaveStore::CommitBatch() {
     }
     pending_.clear();
     ++commits_;
-    return true;
+    return onDisk_;
 }
 
 }  // namespace services

@@ -29,11 +29,14 @@ public:
     std::optional<engine::DateTime> LoadDateTime(std::string_view key) override;
     void BeginBatch() override;
     bool CommitBatch() override;
+    bool OnDisk() const override { return onDisk_; }
 
     // Scripting.
     void FailWrites(bool fail) { failWrites_ = fail; }  // Save*, Delete give false, store nothing
     void FailReads(bool fail) { failReads_ = fail; }    // Load* are empty, Exists false
     void FailNextCommit() { failNextCommit_ = true; }
+    // A store kept in memory: values land, commits answer false.
+    void KeepInMemory() { onDisk_ = false; }
 
     // Inspection, outside the scripted failures; sees committed values only.
     const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
@@ -52,6 +55,7 @@ private:
     bool failWrites_ = false;
     bool failReads_ = false;
     bool failNextCommit_ = false;
+    bool onDisk_ = true;
     int writes_ = 0;
     int commits_ = 0;
 };

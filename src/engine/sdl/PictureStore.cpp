@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/sdl/ContentPath.h"
 #include "engine/sdl/SdlLibrary.h"
+#include "engine/sdl/TeamColors.h"
 
 namespace engine::sdl {
 namespace {
@@ -15,14 +16,17 @@ namespace {
 struct Store {
     std::vector<std::string> roots;
     std::unordered_map<std::string, PictureRef> pictures;
+    std::vector<PictureStore::ColorMapping> teams;
 };
+
+constexpr std::string_view kUnitFolder = "units/";
 
 Store& S() {
     static Store s;
     return s;
 }
 
-PictureRef Load(const std::string& name) {
+PictureRef Load(const std::string& name, int team) {
     const std::string path = ResolveContentPath(name, S().roots);
     if (path.empty()) {
         Log::Once(LogLevel::Warning, "picture." + name, "Picture not found: " + name);
@@ -42,18 +46,38 @@ PictureRef Load(const std::string& name) {
                   "Picture unreadable: " + name + " (" + SDL_GetError() + ")");
         return Picture::Missing(name);
     }
+    if (PictureStore::IsUnitSprite(name) && team >= 0 && static_cast<std::size_t>(team) < S().teams.size()) {
+        TeamColors::Recolor(converted, S().teams[static_cast<std::size_t>(team)]);
+    }
     return PictureStore::FromSurface(name, converted);
 }
 
 }  // namespace
 
 PictureRef PictureStore::Get(std::string_view name) {
+    return Get(name, 0);
+}
+
+PictureRef PictureStore::Get(std::string_view name, int team) {
+    if (!IsUnitSprite(name)) team = 0;
     std::string key(name);
+    if (team != 0) key += "\n" + std::to_string(team);  // no file name holds a line break
     auto it = S().pictures.find(key);
     if (it != S().pictures.end()) return it->second;
-    PictureRef p = Load(key);
+    PictureRef p = Load(std::string(name), team);
     S().pictures.emplace(std::move(key), p);
     return p;
+}
+
+bool PictureStore::IsUnitSprite(std::string_view name) {
+    if (name.starts_with(kUnitFolder)) return true;
+    // An absolute path names its folders in full.
+    return name.find(std::string("/") + std::string(kUnitFolder)) != std::string_view::npos;
+}
+
+void PictureStore::SetTeamColors(std::vector<ColorMapping> teams) {
+    S().teams = std::move(teams);
+    S().pictures.clear();
 }
 
 void PictureStore::SetRoots(std::vector<std::string> roots) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ui/Picture.h"
@@ -13,9 +15,18 @@ namespace engine::sdl {
 // Pictures by name, read from PNG files once and shared. A name is a path under one of the roots
 // (the content lists' folders) or an absolute path. A picture that is missing or unreadable comes
 // back as a placeholder (Picture::missing) and is logged once; asking again gives the same one.
+// Unit sprites (names below "units/") carry team-colour key pixels: they are recoloured on load
+// with a team's mapping, team 0 unless another is asked for; with no mapping for the team they
+// stay as drawn.
 class PictureStore {
 public:
+    using ColorMapping = std::unordered_map<std::uint32_t, std::uint32_t>;  // 0xRRGGBB to 0xRRGGBB
+
     static PictureRef Get(std::string_view name);
+    static PictureRef Get(std::string_view name, int team);
+    static bool IsUnitSprite(std::string_view name);
+    // The key-to-team-colour mapping of each team, by team number; drops the loaded pictures.
+    static void SetTeamColors(std::vector<ColorMapping> teams);
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& roots();
     // A picture made from pixels in memory (the store takes the surface).

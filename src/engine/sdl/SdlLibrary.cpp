@@ -27,6 +27,20 @@ bool SdlLibrary::InitVideo() {
     return true;
 }
 
+std::string SdlLibrary::VideoDriver() {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name != nullptr ? std::string(name) : std::string();
+}
+
+bool SdlLibrary::ShowsWindows(std::string_view driver) {
+    return !(driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev");
+}
+
+bool SdlLibrary::DriverChosen() {
+    const char* env = std::getenv("SDL_VIDEODRIVER");
+    return env != nullptr && env[0] != '\0';
+}
+
 bool SdlLibrary::InitFonts() {
     if (TTF_WasInit() > 0) return true;
     if (TTF_Init() != 0) {

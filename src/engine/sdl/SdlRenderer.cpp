@@ -49,10 +49,8 @@ bool AxisAligned(const Quad& q, Aligned& out) {
 }
 
 SDL_Rect Letterbox(int outW, int outH, int w, int h) {
-    const double scale = std::min(static_cast<double>(outW) / w, static_cast<double>(outH) / h);
-    const int bw = std::max(1, static_cast<int>(std::lround(w * scale)));
-    const int bh = std::max(1, static_cast<int>(std::lround(h * scale)));
-    return {(outW - bw) / 2, (outH - bh) / 2, bw, bh};
+    const ScreenFit f = ScreenFit::Inside(outW, outH, w, h);
+    return {f.x, f.y, f.width, f.height};
 }
 
 std::string BaseName(const std::string& name) {
@@ -63,20 +61,24 @@ std::string BaseName(const std::string& name) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface,
-                         SDL_Texture* target, int width, int height, bool software)
+                         SDL_Texture* target, const ScreenFit& fit, bool software)
     : window_(window),
       renderer_(renderer),
       surface_(surface),
       target_(target),
-      width_(width),
-      height_(height),
+      fit_(fit),
+      width_(fit.width),
+      height_(fit.height),
       software_(software),
       texts_(renderer) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height) {
-    width = std::max(1, width);
-    height = std::max(1, height);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    return CreateHeadless(ScreenFit::Inside(width, height, width, height));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(const ScreenFit& fit) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, fit.outputWidth, fit.outputHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         Log::Error(std::string("No drawing surface: ") + SDL_GetError());
         return nullptr;
@@ -87,16 +89,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height) 
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(
-        new SdlRenderer(nullptr, renderer, surface, nullptr, width, height, true));
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, renderer, surface, nullptr, fit, true));
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindow(const std::string& title, int width, int height) {
-    width = std::max(1, width);
-    height = std::max(1, height);
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindow(const std::string& title, const ScreenFit& fit) {
     if (!SdlLibrary::InitVideo()) return nullptr;
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.outputWidth,
+                         fit.outputHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         Log::Error(std::string("No window: ") + SDL_GetError());
         return nullptr;
@@ -112,8 +112,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindow(const std::string& title,
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    SDL_Texture* target =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            fit.width, fit.height);
     if (target == nullptr) {
         Log::Error(std::string("No drawing target for the window: ") + SDL_GetError());
         SDL_DestroyRenderer(renderer);
@@ -122,8 +122,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindow(const std::string& title,
     }
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
     Log::Info(std::string("Renderer: ") + (info.name != nullptr ? info.name : "?"));
-    return std::unique_ptr<SdlRenderer>(
-        new SdlRenderer(window, renderer, nullptr, target, width, height, software));
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(window, renderer, nullptr, target, fit, software));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -143,10 +142,18 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::BeginFrame(Color clear) {
     ++frame_;
     if (target_ != nullptr) SDL_SetRenderTarget(renderer_, target_);
+    clear_ = clear;
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    // Clearing ignores the viewport, so the margins take the background too.
+    if (surface_ != nullptr) SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderClear(renderer_);
+    if (surface_ != nullptr) {
+        // Everything after draws in the canvas's rectangle, clipped to it.
+        const SDL_Rect view{fit_.x, fit_.y, fit_.width, fit_.height};
+        SDL_RenderSetViewport(renderer_, &view);
+    }
 }
 
 SdlRenderer::PictureTextures* SdlRenderer::TexturesOf(const Picture& picture) {
@@ -373,7 +380,8 @@ void SdlRenderer::EndFrame() {
         return;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const SDL_Color c = ToSdl(clear_);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
     int ow = 0;
     int oh = 0;
@@ -438,9 +446,12 @@ Color SdlRenderer::PixelAt(int x, int y) {
         s = owned;
         if (s == nullptr) return Color::Clear();
     }
+    // The headless surface holds the margins too; the window's target is the canvas alone.
+    const int ox = surface_ != nullptr ? fit_.x : 0;
+    const int oy = surface_ != nullptr ? fit_.y : 0;
     const auto* row =
-        static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(height_ - 1 - y) * s->pitch;
-    const Uint32 px = reinterpret_cast<const Uint32*>(row)[x];
+        static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(oy + height_ - 1 - y) * s->pitch;
+    const Uint32 px = reinterpret_cast<const Uint32*>(row)[ox + x];
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
     if (owned != nullptr) SDL_FreeSurface(owned);
@@ -448,17 +459,17 @@ Color SdlRenderer::PixelAt(int x, int y) {
 }
 
 Vec2 SdlRenderer::WindowToScreen(int windowX, int windowY) const {
-    if (window_ == nullptr) return {static_cast<float>(windowX), static_cast<float>(height_ - windowY)};
+    if (window_ == nullptr) {
+        return ScreenFit::Inside(width_, height_, width_, height_)
+            .OutputToCanvas(static_cast<float>(windowX), static_cast<float>(windowY));
+    }
     int ww = 0;
     int wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    const SDL_Rect box = Letterbox(std::max(1, ww), std::max(1, wh), width_, height_);
-    const float sx =
-        static_cast<float>(windowX - box.x) * static_cast<float>(width_) / static_cast<float>(box.w);
-    const float sy =
-        static_cast<float>(windowY - box.y) * static_cast<float>(height_) / static_cast<float>(box.h);
-    return {std::clamp(sx, 0.0f, static_cast<float>(width_)),
-            std::clamp(static_cast<float>(height_) - sy, 0.0f, static_cast<float>(height_))};
+    const ScreenFit box = ScreenFit::Inside(ww, wh, width_, height_);
+    const Vec2 p = box.OutputToCanvas(static_cast<float>(windowX), static_cast<float>(windowY));
+    return {p.x * static_cast<float>(width_) / static_cast<float>(box.width),
+            p.y * static_cast<float>(height_) / static_cast<float>(box.height)};
 }
 
 }  // namespace engine::sdl

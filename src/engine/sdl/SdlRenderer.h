@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/MathTypes.h"
+#include "engine/Screen.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/ui/Painter.h"
 
@@ -17,17 +18,21 @@ struct SDL_Window;
 
 namespace engine::sdl {
 
-// The painter on SDL's renderer. Headless, it draws with SDL's software renderer into a surface of
-// the screen's size; in a window, it draws into a texture of the screen's size that is shown
-// letter-boxed in the window (which may have any size). Pictures become textures on first use;
+// The painter on SDL's renderer. It draws the canvas (the screen the game sees) fitted inside the
+// output: headless, SDL's software renderer draws into a surface of the output's size, the canvas
+// in its fitted rectangle and the clear colour in the margins; in a window, it draws into a
+// texture of the canvas's size that is shown letter-boxed in the window (which may have any size),
+// the margins in the clear colour. Pictures become textures on first use;
 // on the software renderer a picture drawn at another size is scaled once and kept at that size,
 // since scaling while blending is what that renderer is slowest at. Textures unused for a while
 // are dropped at the end of a frame.
 class SdlRenderer : public Painter {
 public:
+    // A canvas filling the whole surface.
     static std::unique_ptr<SdlRenderer> CreateHeadless(int width, int height);
-    // Null when no window can be opened (logged).
-    static std::unique_ptr<SdlRenderer> CreateWindow(const std::string& title, int width, int height);
+    static std::unique_ptr<SdlRenderer> CreateHeadless(const ScreenFit& fit);
+    // A window of the fit's output size. Null when no window can be opened (logged).
+    static std::unique_ptr<SdlRenderer> CreateWindow(const std::string& title, const ScreenFit& fit);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -40,17 +45,20 @@ public:
     void DrawLine(Vec2 a, Vec2 b, float widthA, float widthB, Color colorA, Color colorB) override;
     void EndFrame() override;
 
+    // The canvas in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
+    const ScreenFit& fit() const { return fit_; }
     bool headless() const { return window_ == nullptr; }
     bool software() const { return software_; }
     SDL_Window* window() const { return window_; }
-    // The last frame as a PNG file; false (logged) when it cannot be written.
+    // The last frame as a PNG file (headless: the whole output, margins too); false (logged) when
+    // it cannot be written.
     bool SaveScreenshot(const std::string& path);
-    // The colour of a pixel of the last frame, counted from the bottom left.
+    // The colour of a pixel of the canvas in the last frame, counted from the canvas's bottom left.
     Color PixelAt(int x, int y);
-    // A window point (SDL's: window coordinates, top-left origin) in screen pixels, clamped to the
-    // picture's letter box.
+    // A window point (SDL's: window coordinates, top-left origin) in canvas pixels, clamped to the
+    // canvas's letter box.
     Vec2 WindowToScreen(int windowX, int windowY) const;
 
     TextCache& texts() { return texts_; }
@@ -59,7 +67,7 @@ public:
 
 private:
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* target,
-                int width, int height, bool software);
+                const ScreenFit& fit, bool software);
 
     struct Scaled {
         SDL_Texture* texture = nullptr;
@@ -86,9 +94,11 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // headless target
     SDL_Texture* target_;   // windowed target
+    ScreenFit fit_;
     int width_;
     int height_;
     bool software_;
+    Color clear_ = Color::Black();
     std::int64_t frame_ = 0;
     std::unordered_map<std::uint64_t, PictureTextures> pictures_;
     TextCache texts_;

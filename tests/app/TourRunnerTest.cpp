@@ -1,0 +1,190 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/DesktopApp.h"
+#include "app/ProgramScenes.h"
+#include "app/TourRunner.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenKeyboard.h"
+#include "flow/GameManager.h"
+#include "support/FakeServices.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(TourRunner, ReadsScreensAndStepsAndRefusesWhatIsNoTour) {
+    std::string why;
+    const auto tour = app::TourRunner::Parse(
+        R"({"screens": [{"name": "a", "steps": [{"until": "X"}, {"wait": 3}, {"press": "B"}, {"back": true},
+                         {"shot": true}, {"shot": "a-2"}]}]})",
+        why);
+    ASSERT_TRUE(tour) << why;
+    ASSERT_EQ(tour->screens().size(), 1u);
+    const auto& steps = tour->screens()[0].steps;
+    ASSERT_EQ(steps.size(), 6u);
+    using Kind = app::TourRunner::Step::Kind;
+    EXPECT_EQ(steps[0].kind, Kind::Until);
+    EXPECT_EQ(steps[1].frames, 3);
+    EXPECT_EQ(steps[2].name, "B");
+    EXPECT_EQ(steps[3].kind, Kind::Back);
+    EXPECT_EQ(steps[4].name, "a");
+    EXPECT_EQ(steps[5].name, "a-2");
+
+    for (const char* bad : {"[]", "{}", R"({"screens": [{"steps": []}]})",
+                            R"({"screens": [{"name": "a", "steps": [{"jump": 1}]}]})",
+                            R"({"screens": [{"name": "a", "steps": [{"wait": -1}]}]})", "not json"}) {
+        why.clear();
+        EXPECT_FALSE(app::TourRunner::Parse(bad, why)) << bad;
+        EXPECT_FALSE(why.empty()) << bad;
+    }
+    EXPECT_FALSE(app::TourRunner::Load("/no/such/tour.json", why));
+
+    app::TourRunner named = *app::TourRunner::Parse(R"({"screens": []})", why);
+    named.SetShotPattern("out/{screen}-en-540x960.png");
+    EXPECT_EQ(named.ShotPath("guild"), "out/guild-en-540x960.png");
+}
+
+// Counts the back key as the game reads it.
+class BackCounter : public engine::Component {
+public:
+    explicit BackCounter(int& backs) : backs_(backs) {}
+    void Update() override {
+        if (engine::Input::GetKeyDown(engine::Key::Escape)) ++backs_;
+    }
+
+private:
+    int& backs_;
+};
+
+engine::Object& Box(engine::Runtime& rt, engine::Object& parent, const std::string& name, engine::Vec2 min,
+                    engine::Vec2 max, engine::Color c) {
+    engine::Object& o = rt.CreateObject(name, &parent);
+    auto& r = o.AddComponent<engine::RectTransform>();
+    r.SetAnchors(min, max);
+    r.SetSizeDelta({0, 0});
+    o.AddComponent<engine::Image>().SetColor(c);
+    return o;
+}
+
+class TourIntegration : public ::testing::Test {
+protected:
+    TourIntegration() {
+        dir = fs::temp_directory_path() / ("guildhall-tour-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    ~TourIntegration() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+    }
+    fs::path dir;
+};
+
+// The tour presses what a finger could press, on a screen of another shape than the reference, and
+// skips a screen whose button is covered or missing.
+TEST_F(TourIntegration, PressesButtonsThroughThePointerAndPicturesTheScreensItReaches) {
+    std::string why;
+    std::optional<app::TourRunner> tour = app::TourRunner::Parse(R"({"screens": [
+        {"name": "home", "steps": [{"wait": 1}, {"shot": true}]},
+        {"name": "panel", "steps": [{"press": "Go"}, {"until": "Panel"}, {"shot": true}]},
+        {"name": "covered", "steps": [{"press": "Under"}, {"shot": true}]},
+        {"name": "missing", "steps": [{"press": "Nowhere"}, {"shot": true}]},
+        {"name": "never", "steps": [{"until": "NeverShown"}, {"shot": true}]},
+        {"name": "back", "steps": [{"back": true}, {"wait": 1}, {"shot": true}]}
+    ]})",
+                                                                 why);
+    ASSERT_TRUE(tour) << why;
+    tour->SetShotPattern((dir / "{screen}.png").string());
+
+    app::AppOptions o;
+    o.headless = true;
+    o.width = 1080;
+    o.height = 2400;
+    app::DesktopApp desktop(o);
+    int backs = 0;
+    desktop.SetStart([&backs](engine::Runtime& rt) {
+        rt.CreateObject("keys").AddComponent<BackCounter>(backs);
+        engine::Object& canvas = rt.CreateObject("canvas");
+        canvas.AddComponent<engine::Canvas>();
+        engine::Object& panel = Box(rt, canvas, "Panel", {0, 0}, {1, 0.5f}, {1, 0, 0, 1});
+        panel.SetActive(false);
+        engine::Object& go = Box(rt, canvas, "Go", {0.0f, 0.9f}, {0.3f, 1.0f}, {0, 1, 0, 1});
+        engine::Object* shown = &panel;
+        go.AddComponent<engine::Button>().AddListener([shown] { shown->SetActive(true); });
+        engine::Object& under = Box(rt, canvas, "Under", {0.7f, 0.9f}, {1.0f, 1.0f}, {0, 0, 1, 1});
+        under.AddComponent<engine::Button>().AddListener([shown] { shown->SetActive(false); });
+        Box(rt, canvas, "Cover", {0.6f, 0.8f}, {1.0f, 1.0f}, {1, 1, 1, 1});
+    });
+    desktop.SetAfterFrame([&tour](engine::Runtime& rt, engine::sdl::SdlRenderer* renderer) {
+        return tour->AfterFrame(rt, renderer);
+    });
+    // A few frames per step, and far fewer than the run's limit: it ends with the tour.
+    EXPECT_EQ(desktop.Run(), 0);
+    EXPECT_LT(desktop.framesRun(), app::TourRunner::kUntilFrames + 50);
+
+    EXPECT_EQ(tour->written(),
+              (std::vector<std::string>{(dir / "home.png").string(), (dir / "panel.png").string(),
+                                        (dir / "back.png").string()}));
+    EXPECT_EQ(tour->skipped(), (std::vector<std::string>{"covered", "missing", "never"}));
+    EXPECT_EQ(backs, 1);
+
+    // The panel the press opened is in its picture: red over the canvas's bottom half.
+    SDL_Surface* png = IMG_Load((dir / "panel.png").string().c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    const auto* row = static_cast<const Uint8*>(rgb->pixels) + 1900 * rgb->pitch;
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[540], rgb->format, &r, &g, &b);
+    EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{255, 0, 0}));
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(png);
+    EXPECT_FALSE(fs::exists(dir / "covered.png"));
+}
+
+// A short part of the delivered tour on the real game in a landscape window: the start screen's
+// e-mail panel, the guild hall, one state's panel and the exit question, reached by pressing the
+// game's own buttons on the fitted canvas, whose figures the game uses.
+TEST_F(TourIntegration, TheDeliveredTourWalksTheGameFromTheStartScreenToTheExitQuestion) {
+    std::string why;
+    std::optional<app::TourRunner> tour =
+        app::TourRunner::Load(fs::path(GUILDHALL_SOURCE_DIR) / "content" / "tour.json", why);
+    ASSERT_TRUE(tour) << why;
+    tour->KeepScreens({"start-email", "guild", "options", "message-exit"});
+    ASSERT_EQ(tour->screens().size(), 4u);
+    tour->SetShotPattern((dir / "{screen}-en.png").string());
+
+    testing_support::FakeServices services;
+    app::AppOptions o;
+    o.headless = true;
+    o.width = 1280;
+    o.height = 720;
+    app::DesktopApp desktop(o);
+    desktop.SetStart(app::StartProgram);
+    float ratio = 0.0f;
+    desktop.SetAfterFrame([&tour, &ratio](engine::Runtime& rt, engine::sdl::SdlRenderer* renderer) {
+        if (const game::GameManager* gm = game::GameManager::one.get()) ratio = gm->ScreenRatio;
+        return tour->AfterFrame(rt, renderer);
+    });
+    EXPECT_EQ(desktop.Run(), 0);
+    EXPECT_FLOAT_EQ(ratio, 720.0f / 1920.0f);
+    EXPECT_EQ(services.device().ScreenWidth(), 405);
+    EXPECT_EQ(services.device().ScreenHeight(), 720);
+    engine::ScreenKeyboard::Reset();
+    EXPECT_EQ(tour->skipped(), std::vector<std::string>{});
+    for (const char* screen : {"start-email", "guild", "options", "message-exit"})
+        EXPECT_TRUE(fs::exists(dir / (std::string(screen) + "-en.png"))) << screen;
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#!/bin/sh
+# The program's command line as a new player meets it: --help, a mistaken --set, and a window
+# asked for where there is no display. usage: command_line.sh GUILDHALL PROFILE
+set -u
+program=$1
+profile=$2
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+fail() { echo "FAIL: $*"; cat "$out"; exit 1; }
+
+"$program" --help >"$out" 2>&1 || fail "--help exited $?"
+for word in --headless --frames --size --screenshot --profile --set --tour device.language '"Language"'; do
+  grep -q -- "$word" "$out" || fail "--help does not name $word"
+done
+
+"$program" --headless --profile "$profile" --set device.langage=ja >"$out" 2>&1
+[ $? -eq 2 ] || fail "an unknown --set key was accepted"
+grep -q "unknown setting 'device.langage'" "$out" || fail "the unknown key is not reported"
+"$program" --headless --profile "$profile" --set web.connect_timeout=soon >"$out" 2>&1
+[ $? -eq 2 ] || fail "a malformed --set value was accepted"
+
+# No display at all: the program says so and points at the headless form instead of running on.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent \
+  timeout 60 "$program" --profile "$profile" >"$out" 2>&1
+status=$?
+[ $status -eq 1 ] || fail "without a display the program exited $status"
+grep -q -- "--headless" "$out" || fail "without a display the program does not point at --headless"
+echo "command line: 1 passed, 0 failed"
