@@ -32,6 +32,7 @@
 #include "screens/OptionMenu.h"
 #include "screens/ShopMenu.h"
 #include "screens/SmiteMenu.h"
+#include "services/RewardedVideos.h"
 #include "story/EventSceneMenu.h"
 #include "story/EventUI.h"
 #include "widgets/BGMmanager.h"
@@ -261,20 +262,55 @@ public:
     void ResultOK() {}
 
     // ---- Guild operations (defined with the guild hall).
-    // Draws a closed hero class whose requirements are met; true with NewCharaNum set when one is
-    // drawn, else NewCharaNum 0 and false.
-    bool NewCharacter(int bonus);
-    // The smite services of the smite screen; each asks first and refreshes the screen's prices.
-    void UpgradeSmiteLevel();
-    void UpgradeSmiteStock();
-    void RefillSmite();
-    void RefillSmiteAD();
     // The spouse leaves the guild.
     void Kicked();
     // The training ends at once with the outcome reached so far.
     void TrainingResult();
     // The gift or proposal is settled at once without its scene.
     void CancelGift();
+    // Guild services (GameManagerGuildServices.cpp).
+    void RefillSmite();
+    void RefillSmiteOK();
+    void RefillSmiteAD();
+    void RefillSmiteADOK();
+    void RefillSmiteADResult(services::AdResult result);
+    void UpgradeSmiteLevel();
+    void UpgradeSmiteLevelOK();
+    void UpgradeSmiteStock();
+    void UpgradeSmiteStockOK();
+    void ButtonReloadCharacter();
+    void ButtonReloadCharacterOK();
+    void ButtonADReloadCharacter();
+    void ButtonADReloadCharacterOK();
+    void ButtonADReloadCharacterResult(services::AdResult result);
+    void ButtonRecoverCharacter();
+    void ButtonRecoverCharacterOK();
+    engine::Routine FadeForReload();
+    engine::Routine FadeForReloadAD();
+    engine::Routine ADReloadCharacter();
+    // Every roster member's affection may rise by up to maxFaction; the roster is saved.
+    void GetGuildFaction(int maxFaction);
+    // Recruitment draws (GameManagerDraws.cpp).
+    bool NewCharacter(int bonus);
+    int GetGachaCharacter(int bonus);
+    bool NewNPC();
+    int GetGachaNPC();
+    bool CheckNPCRelease(int num);
+    bool NewNPC(int Gacha);
+    // Training (GameManagerTraining.cpp).
+    void Training();
+    void TrainingOK();
+    void TrainLevelUp();
+    void TrainLevel2Up();
+    // Gifts and proposals (GameManagerGifts.cpp).
+    void buyGift();
+    void resultGiftOK();
+    void resultProposeOK();
+    void giftResult();
+    void GiftTest();
+    // Divorce (GameManagerGuild.cpp).
+    void Divorce();
+    void DivorceOK();
 
     // ---- Battle operations (defined with the battle).
     // Asks whether to leave the running battle.

@@ -32,6 +32,7 @@
 #include "scenes/SceneCaption.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "scenes/guild/GuildHallLayout.h"
+#include "scenes/guild/GuildOperationsLayout.h"
 #include "scenes/screens/AchievementScreen.h"
 #include "scenes/screens/CharacterListScreens.h"
 #include "scenes/screens/MissionScreens.h"
@@ -371,12 +372,7 @@ void BuildStatePanels(Object& canvas, GameManager& gm) {
     BuildNewClassScreen(*gacha.content, *gm.myNewCharaMenu);
 
     // The guild scenes over their panels, shown by the game manager in their states.
-    Object& training = Stretched(canvas, "TrainingScene");
-    gm.myTrainingdemo = &training.AddComponent<TrainingDemo>();
-    training.SetActive(false);
-    Object& gift = Stretched(canvas, "GiftScene");
-    gm.myGiftdemo = &gift.AddComponent<Giftdemo>();
-    gift.SetActive(false);
+    BuildGuildScenes(canvas.runtime(), canvas, gm);
 }
 
 void BuildCovers(Object& canvas, GameManager& gm) {
@@ -444,6 +440,7 @@ void BuildMainScene(engine::Runtime& rt) {
     BuildGuildTopBar(canvas, gm, self);
     BuildStory(rt, canvas, gm);
     BuildCovers(canvas, gm);
+    BindGuildOperations(canvas, gm);
 }
 
 }  // namespace game

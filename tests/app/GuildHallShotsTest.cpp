@@ -22,6 +22,7 @@
 #include "guild/PartyDropBand.h"
 #include "progress/PlayerData.h"
 #include "services/Services.h"
+#include "support/SkipOpening.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -50,13 +51,7 @@ public:
         game::GameManager* gm = game::GameManager::one.get();
         game::GuildMenu* hall = gm ? gm->myGuildMenu.get() : nullptr;
         if (hall == nullptr) return ++waited_ < 3000;
-        // A fresh profile first plays the opening story: the back key turns skip on and answers
-        // the name entry, as a player in a hurry would.
-        if (gm->GameState == game::GS::Event) {
-            if (waited_ % 30 == 0) engine::Input::FeedKeyDown(engine::Key::Escape);
-            if (waited_ % 30 == 2) engine::Input::FeedKeyUp(engine::Key::Escape);
-            return ++waited_ < 3000;
-        }
+        if (testing_support::SkipOpening(*gm, waited_)) return ++waited_ < 3000;
         // The script starts once the hall has been set up in the guild state.
         if (t_ == 0 && (!hall->initialized || gm->GameState != game::GS::Guild)) return ++waited_ < 3000;
         ++t_;

@@ -45,12 +45,12 @@ TEST_F(BackKey, EachStateTakesItsRoute) {
         {GS::Achievement, GS::Guild},
         {GS::Gacha, GS::Guild},
         {GS::Option, GS::Guild},
-        // These hand the key to the battle, the story and the guild scenes, which later own the
-        // state change.
+        // These hand the key to the battle and the story, which later own the state change.
         {GS::Battle, GS::Battle},
         {GS::Event, GS::Event},
-        {GS::Training, GS::Training},
-        {GS::Gift, GS::Gift},
+        // The guild scenes end at once with their outcome's box.
+        {GS::Training, GS::Guild},
+        {GS::Gift, GS::Guild},
     };
     for (const Route& r : routes) {
         SCOPED_TRACE(static_cast<int>(r.from));
@@ -59,7 +59,13 @@ TEST_F(BackKey, EachStateTakesItsRoute) {
         gm->myGuildMenu->Gold->SetText("");
         driver.Back();
         EXPECT_EQ(gm->GameState, r.to);
-        EXPECT_EQ(OpenBox(), nullptr);
+        const bool scene = r.from == GS::Training || r.from == GS::Gift;
+        EXPECT_EQ(OpenBox() != nullptr, scene);
+        while (game::MessageBox* box = OpenBox()) {
+            driver.Step(Frames(0.5));
+            box->GetButton(-1);
+            driver.Step(Frames(0.5));
+        }
         // The screen follows and the status texts are refreshed.
         if (r.to == GS::Party || r.to == GS::Guild) {
             EXPECT_TRUE(gm->Panel_Guild->activeSelf());
