@@ -274,9 +274,8 @@ bool EventUI::ProcessScriptLine(int num) {
             if (GameManager* gm = GameManager::one.get()) gm->PlayStaffRoll();
             return nextFrame();
         case CMD::Get:
-            // The guild's recruitment operation is not built yet: the member does not join.
-            engine::Log::Warning("Story: guild member " + std::to_string(line.Int1) +
-                                 " would join here; the guild's recruitment is not built yet");
+            // The member joins with its own box; the script does not wait for the box.
+            if (GameManager* gm = GameManager::one.get()) gm->NewNPC(line.Int1);
             return nextFrame();
         case CMD::Name:
             actor->Name = "[ " + WithName(text) + " ]";

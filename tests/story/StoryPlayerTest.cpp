@@ -108,7 +108,13 @@ TEST_F(StoryPlayer, EveryCommandChangesWhatItNamesAndGoesOnByItsRule) {
              EXPECT_FLOAT_EQ(story().DarkScreen->color().a, 0.5f);
          }},
         {"Staff", {"Staff"}, Then::NextFrame, [this] { EXPECT_TRUE(gm->StaffRoll->activeSelf()); }},
-        {"Get", {"Get", 0, 20}, Then::NextFrame, nullptr},
+        {"Get",
+         {"Get", 0, 20},
+         Then::NextFrame,
+         [this] {
+             ASSERT_GT(player().AllGuildJoin.size(), 20u);
+             EXPECT_EQ(player().AllGuildJoin[20], 1);
+         }},
         {"Name",
          {"Name", 1, 0, 0, 0, 0, 0, "Lord [0]"},
          Then::NextFrame,
