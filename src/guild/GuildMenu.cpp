@@ -33,4 +33,13 @@ void GuildMenu::SetStamina(bool /*needSave*/) {}
 void GuildMenu::ConsumeStamina(int /*value*/) {}
 void GuildMenu::SetRandomHero() {}
 
+// The guild's draws after a won battle; the guild hall fills them in. Until then nothing is drawn.
+bool GameManager::NewCharacter(int /*bonus*/) {
+    NewCharaNum = 0;
+    return false;
+}
+bool GameManager::NewNPC() {
+    return false;
+}
+
 }  // namespace game
