@@ -41,12 +41,18 @@ std::string BattleStartUI::StageTitle() {
 }
 
 void BattleStartUI::Do() {
-    StopRoutine(running_);
-    running_ = StartRoutine(SetBattleStartUI());
+    Cancel();
+    object().SetActive(true);
+    // The banner is set up while the battle panel is still hidden: the game manager then carries
+    // the routine, which holds the banner through a Ref.
+    GameManager* gm = GameManager::one.get();
+    host_ = object().activeInHierarchy() || gm == nullptr ? static_cast<engine::Component*>(this) : gm;
+    running_ = host_->StartRoutine(SetBattleStartUI());
 }
 
 void BattleStartUI::Cancel() {
-    StopRoutine(running_);
+    if (engine::Component* host = host_.get()) host->StopRoutine(running_);
+    running_ = {};
     object().SetActive(false);
 }
 
@@ -59,25 +65,30 @@ void BattleStartUI::Show(float lineAlpha, engine::Vec3 lineScale, float nameAlph
 }
 
 engine::Routine BattleStartUI::SetBattleStartUI() {
+    const engine::Ref<BattleStartUI> self = this;
     if (engine::Text* name = BattleStageName.get()) name->SetText(StageTitle());
     Show(0.0f, {0.0f, 2.0f, 1.0f}, 0.0f);
     co_await engine::NextFrame();
     for (float t = 0.0f; t < 1.0f; t += engine::Time::deltaTime()) {
-        Show(t, {t, 2.0f - t, 1.0f}, t);
+        if (!self) co_return;
+        self->Show(t, {t, 2.0f - t, 1.0f}, t);
         co_await engine::NextFrame();
     }
-    Show(1.0f, {1.0f, 1.0f, 1.0f}, 1.0f);
+    if (!self) co_return;
+    self->Show(1.0f, {1.0f, 1.0f, 1.0f}, 1.0f);
     if (GameManager* gm = GameManager::one.get()) {
         if (BGMmanager* music = gm->myBGM.get()) music->Play(kBattleMusic);
         gm->FadeOut(0.8f);
     }
     co_await engine::WaitSeconds(0.5);
+    if (!self) co_return;
     if (GameManager* gm = GameManager::one.get()) gm->isBattleStarted = true;
     for (float t = 0.0f; t < 1.0f; t += engine::Time::deltaTime()) {
-        Show(1.0f - t, {1.0f + t, 1.0f - t, 1.0f}, 1.0f - t);
+        if (!self) co_return;
+        self->Show(1.0f - t, {1.0f + t, 1.0f - t, 1.0f}, 1.0f - t);
         co_await engine::NextFrame();
     }
-    object().SetActive(false);
+    if (self) self->object().SetActive(false);
 }
 
 }  // namespace game

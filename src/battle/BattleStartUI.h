@@ -27,6 +27,7 @@ public:
 private:
     void Show(float lineAlpha, engine::Vec3 lineScale, float nameAlpha);
     engine::RoutineHandle running_;
+    engine::Ref<engine::Component> host_;
 };
 
 }  // namespace game
