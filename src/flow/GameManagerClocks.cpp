@@ -256,6 +256,8 @@ void GameManager::DoBackButtonUI() {
             CancelGift();
             break;
         case GS::Credit:
+            // The roll stops with it: hidden, it no longer scrolls over the replay list.
+            screen_switch::Show(StaffRoll, false);
             GameState = GS::SceneSelect;
             break;
         case GS::Logo:

@@ -1,6 +1,5 @@
 #include "scenes/MainScene.h"
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -10,7 +9,6 @@
 
 #include "data/CharacterData.h"
 #include "data/ContentFile.h"
-#include "data/EventScriptData.h"
 #include "data/FontChanger.h"
 #include "data/PriceData.h"
 #include "data/SpriteSet.h"
@@ -34,6 +32,7 @@
 #include "scenes/SceneCaption.h"
 #include "scenes/battle/BattleScreen.h"
 #include "scenes/battle/FighterTemplates.h"
+#include "scenes/story/StoryScene.h"
 #include "services/Services.h"
 #include "widgets/BGMmanager.h"
 #include "widgets/PanelControl.h"
@@ -71,15 +70,9 @@ constexpr Words kStoriesWords{"이야기", "Stories", "ストーリー"};
 constexpr Words kAchievementWords{"업적", "Achievements", "実績"};
 constexpr Words kOptionWords{"설정", "Options", "オプション"};
 constexpr Words kBattleWords{"전투", "Battle", "バトル"};
-constexpr Words kStoryWords{"이야기", "Story", "ストーリー"};
 constexpr Words kTrainingWords{"훈련", "Training", "トレーニング"};
 constexpr Words kGiftWords{"선물", "Gift", "プレゼント"};
 constexpr Words kNewClassWords{"새 직업", "New Class", "新しいクラス"};
-constexpr Words kCreditWords{
-    "길드 홀\n\n그림, 효과음, 음악:\nThe Battle for Wesnoth 아티스트와 작곡가",
-    "Guild Hall\n\nPictures, sounds and music:\nThe Battle for Wesnoth artists and composers",
-    "ギルドホール\n\n画像・効果音・音楽:\nThe Battle for Wesnoth のアーティストと作曲家"};
-
 // ---- Elements.
 
 Object& Element(Object& parent, const std::string& name, Vec2 at, Vec2 size) {
@@ -464,7 +457,7 @@ void BuildTopBar(Object& canvas, GameManager& gm, const engine::Ref<GameManager>
     gm.Panel_Top = &top;
 }
 
-void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
+void BuildStatePanels(Object& canvas, GameManager& gm) {
     gm.myShopMenu = &StatePanel(canvas, "Panel_Shop", kShopWords).root->AddComponent<ShopMenu>();
     gm.Panel_Shop = &gm.myShopMenu->object();
 
@@ -509,23 +502,8 @@ void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     AddBattleScreen(*gm.set_Battle, *battle.content, gm);
     AddBattleButtons(*mission.content, *special.content, *dungeon.content, gm);
 
-    Panel event = StatePanel(canvas, "Panel_Event", kStoryWords, Color::Clear());
-    gm.Panel_Event = event.root;
-    EventUI& story = event.root->AddComponent<EventUI>();
-    Object& scripts = rt.CreateObject("ScriptRoot", event.root);
-    for (int i = 0; i < ContentFile::kSceneCount; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Scene%03d", i);
-        EventScriptData& script = rt.CreateObject(name, &scripts).AddComponent<EventScriptData>();
-        script.worksheetName = name;
-        script.LoadContent(ContentFile::SceneScript(i));
-    }
-    story.ScriptRoot = &scripts;
-    gm.myEventScene = &story;
-
     Panel select = StatePanel(canvas, "Panel_EventSelect", kStoriesWords);
     gm.Panel_EventSelect = select.root;
-    gm.mySceneMenu = &select.root->AddComponent<EventSceneMenu>();
     Panel achievements = StatePanel(canvas, "Panel_Achievement", kAchievementWords);
     gm.Panel_Achievement = achievements.root;
     gm.myAchieveMenu = &achievements.root->AddComponent<AchievementMenu>();
@@ -548,12 +526,7 @@ void BuildStatePanels(engine::Runtime& rt, Object& canvas, GameManager& gm) {
 }
 
 void BuildCovers(Object& canvas, GameManager& gm) {
-    Object& roll = Stretched(canvas, "StaffRoll");
-    roll.AddComponent<PanelControl>();
-    Caption(roll, "Credits", {0.0f, 0.0f}, {1000.0f, 1200.0f}, 56, engine::TextAnchor::MiddleCenter, false,
-            kCreditWords);
-    roll.SetActive(false);
-    gm.StaffRoll = &roll;
+    BuildStaffRoll(canvas, gm);
 
     gm.myMessage = &AddMessageService(canvas);
 
@@ -611,8 +584,9 @@ void BuildMainScene(engine::Runtime& rt) {
     gm.myUICanvas = &canvas;
     BuildLogo(canvas, gm);
     BuildGuildPanel(canvas, gm, self);
-    BuildStatePanels(rt, canvas, gm);
+    BuildStatePanels(canvas, gm);
     BuildTopBar(canvas, gm, self);
+    BuildStory(rt, canvas, gm);
     BuildCovers(canvas, gm);
 }
 

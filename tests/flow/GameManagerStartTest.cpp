@@ -73,8 +73,18 @@ TEST_F(GameManagerStart, FirstRunPlaysTheOpeningMarksItSeenAndTheNextRunStartsIn
     ASSERT_FALSE(player().EventOpen.empty());
     EXPECT_TRUE(player().EventOpen[0]);
     EXPECT_EQ(LocalValue("nTutorialOpen_0"), "True");
-    // The story player ends the scene by entering the state its script names.
-    driver.Step();
+    // The story player ends the scene by entering the state its script names; skipped, with
+    // every wait for the player answered.
+    gm->myEventScene->SkipButton();
+    const bool ended = driver.StepUntil(
+        [this] {
+            gm->myEventScene->Tab();
+            gm->myEventScene->ClickButton();
+            if (gm->myEventScene->keyboard) gm->myEventScene->keyboard->Close();
+            return gm->GameState != GS::Event;
+        },
+        3000);
+    EXPECT_TRUE(ended);
     EXPECT_EQ(
         gm->GameState,
         gm->myEventScene->ScriptRoot->GetChild(0)->GetComponent<game::EventScriptData>()->StateAfterPlay);

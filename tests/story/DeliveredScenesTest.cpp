@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/ContentFile.h"
+#include "engine/Log.h"
+#include "story/StoryTestScene.h"
+
+using game::GS;
+
+namespace {
+
+class DeliveredScenes : public story_test::StoryTest {
+protected:
+    void SetUp() override {
+        StartInGuild();
+        player().myName = "Tester";
+        // The start's black cover has cleared.
+        driver.Step(Frames(1.0));
+    }
+
+    // The story player's complaints in the log since the last look; the recruitment that is not
+    // built yet is not one.
+    std::vector<std::string> Complaints() {
+        std::vector<std::string> found;
+        for (const engine::LogLine& line : engine::Log::Recent()) {
+            if (line.level >= engine::LogLevel::Warning && line.text.rfind("Story:", 0) == 0 &&
+                line.text.find("would join") == std::string::npos)
+                found.push_back(line.text);
+        }
+        engine::Log::Clear();
+        return found;
+    }
+};
+
+// Each delivered scene, skipped, with the OK button pressed and the name answered when asked,
+// reaches its end and enters its own state, and the player finds nothing in it out of range.
+TEST_F(DeliveredScenes, EverySceneEndsInItsStateWithNothingSkipped) {
+    ASSERT_EQ(static_cast<int>(story().ScriptRoot->childCount()), game::ContentFile::kSceneCount);
+    for (int n = 0; n < game::ContentFile::kSceneCount; ++n) {
+        SCOPED_TRACE("scene " + std::to_string(n));
+        ASSERT_GT(scene(n).LineCount(), 0);
+        const GS after = scene(n).StateAfterPlay;
+        EXPECT_NE(after, GS::Event);
+        engine::Log::Clear();
+        gm->PlayEvent(n);
+        story().SkipButton();
+        std::vector<std::string> complaints;
+        const bool ended = driver.StepUntil(
+            [&] {
+                for (std::string& c : Complaints())
+                    complaints.push_back(std::move(c));
+                if (story().OKButton->activeSelf()) story().ClickButton();
+                if (story().keyboard) {
+                    story().keyboard->SetText("Tester");
+                    story().keyboard->Close();
+                }
+                return gm->GameState != GS::Event;
+            },
+            Frames(120.0));
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(gm->GameState, after);
+        EXPECT_TRUE(complaints.empty()) << complaints.front();
+        EXPECT_FALSE(gm->WhiteScreen->object().activeSelf());
+        // Back to the guild for the next one, whatever this one entered.
+        gm->GameState = GS::Guild;
+        gm->UpdateUIPanel();
+        gm->StaffRoll->SetActive(false);
+        driver.Step();
+    }
+}
+
+}  // namespace
