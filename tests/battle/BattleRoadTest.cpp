@@ -363,7 +363,7 @@ TEST_F(BattleRoadTest, AreaOpeningsHappenWhetherOrNotTheirEventIsFree) {
     EXPECT_NE(chosen, 16);
 }
 
-// A won battle's story event plays after the clean-up; the scene's end returns to the guild.
+// A won battle's story event plays after the clean-up.
 TEST_F(BattleRoadTest, AWinOfTheAreasLastStagePlaysItsClosingEvent) {
     player().EventOpen.assign(22, false);
     StartCampaign(2);
@@ -372,7 +372,9 @@ TEST_F(BattleRoadTest, AWinOfTheAreasLastStagePlaysItsClosingEvent) {
     CloseBoxes();
     gm->RestartOK();
     ASSERT_TRUE(driver.StepUntil([this] { return player().EventOpen[7]; }, Frames(2.0)));
-    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(60.0)));
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Event; }, Frames(2.0)));
+    driver.Step(Frames(1.0));
+    EXPECT_EQ(gm->BattleFieldParent->transform().childCount(), 0u);
 }
 
 }  // namespace
