@@ -78,6 +78,7 @@ void GameManager::FinalizeBattle() {
     PlayerData* player = PlayerData::one.get();
     if (player != nullptr) player->SaveStage();
     engine::Time::SetTimeScale(1.0f);
+    isBattleStarted = false;
     UpdatePlayerIssue();
     // The fighters read their own side until the end of the frame; nothing here reads them after
     // this point, the rolls below work from the results kept at the outcome.

@@ -37,6 +37,8 @@ void GameManager::WriteDungeonReadOuts(int shownScore) {
 }
 
 void GameManager::RestartBattle() {
+    // The bonus counts the time the floor took, so it is read before the timer restarts.
+    FloorSeconds = BattleTimer;
     isBattleStarted = false;
     BattleTimer = 0.0f;
     engine::Time::SetTimeScale(Speed3x ? 3.0f : 1.0f);
@@ -56,7 +58,7 @@ void GameManager::RestartBattle() {
 engine::Routine GameManager::FadeToRestart() {
     PlayerData* player = PlayerData::one.get();
     if (player == nullptr) co_return;
-    const int seconds = static_cast<int>(BattleTimer);
+    const int seconds = static_cast<int>(FloorSeconds);
     const int bonus = 1000 + std::max(0, 10 * player->DungeonLevel + 50 - seconds);
     pendingFloorBonus = bonus;
     PlaySound(kBonusSound);

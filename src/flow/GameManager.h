@@ -331,6 +331,8 @@ public:
     int pendingOutcome = 0;  // 1 success, -1 failure, while the last-hit slow motion runs
     int pendingOutcomeIndex = -1;
     int pendingFloorBonus = 0;
+    // Game seconds the won dungeon floor took, kept for its bonus before the timer restarts.
+    float FloorSeconds = 0.0f;
     void KeepBattleResults();
     void SettlePendingOutcome();
     void CreateEnemy(int slot);

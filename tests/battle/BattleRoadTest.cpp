@@ -6,6 +6,7 @@
 
 #include "battle/BattleStartUI.h"
 #include "battle/Character.h"
+#include "battle/ResultMessage.h"
 #include "battle/SkillButtons.h"
 #include "battle/StoryUnlockRules.h"
 #include "data/StageManager.h"
@@ -375,6 +376,117 @@ TEST_F(BattleRoadTest, AWinOfTheAreasLastStagePlaysItsClosingEvent) {
     ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Event; }, Frames(2.0)));
     driver.Step(Frames(1.0));
     EXPECT_EQ(gm->BattleFieldParent->transform().childCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class DungeonRunTest : public BattleRoadTest {
+protected:
+    void StartRun() {
+        gm->OnDungeonButton();
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->isBattleStarted; }, Frames(4.0)));
+        ASSERT_TRUE(gm->isDungeonAttack);
+    }
+    // Wins the floor after `seconds` of fighting.
+    void WinFloor(float seconds) {
+        gm->BattleTimer = seconds;
+        KillEnemies(0);
+    }
+    bool FloorChanging() const { return gm->floorRoutine.IsRunning() || gm->pendingOutcome != 0; }
+};
+
+TEST_F(DungeonRunTest, ARunStartsAtFloorOneWithScoreZero) {
+    player().DungeonLevel = 7;
+    player().NowScore = 99;
+    StartRun();
+    EXPECT_EQ(player().DungeonLevel, 1);
+    EXPECT_EQ(player().NowScore, 0);
+    EXPECT_EQ(gm->SpecialType, 0);
+    EXPECT_EQ(gm->nowArea, -1);
+    EXPECT_TRUE(gm->isSpecialMode);
+    EXPECT_TRUE(gm->DungeonSet->activeSelf());
+    EXPECT_NE(gm->DungeonScore->text().find(Text(364).substr(0, 3)), std::string::npos);
+}
+
+TEST_F(DungeonRunTest, TheFloorBonusCountsTheFloorsTime) {
+    struct Case {
+        int floor;  // the floor won
+        float seconds;
+        int bonus;
+    };
+    for (const Case& c :
+         {Case{1, 30.0f, 1040}, Case{1, 0.0f, 1070}, Case{2, 80.0f, 1000}, Case{2, 75.5f, 1005}}) {
+        SCOPED_TRACE(c.floor * 1000 + static_cast<int>(c.seconds));
+        StartRun();
+        player().DungeonLevel = c.floor;
+        player().MaxDungeonLevel = 0;
+        player().MaxScore = 0;
+        WinFloor(c.seconds);
+        // The guild master's kills scored 10 each.
+        const int kills = player().NowScore;
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->floorRoutine.IsRunning(); }, Frames(2.0)));
+        ASSERT_TRUE(driver.StepUntil([this] { return !gm->floorRoutine.IsRunning(); }, Frames(10.0)));
+        EXPECT_EQ(player().NowScore, kills + c.bonus);
+        EXPECT_EQ(player().MaxScore, kills + c.bonus);
+        EXPECT_EQ(player().DungeonLevel, c.floor + 1);
+        EXPECT_EQ(player().MaxDungeonLevel, c.floor + 1);
+        EXPECT_FALSE(gm->isBattleEnded);
+        EXPECT_FALSE(gm->GotSuccess);
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->isBattleStarted; }, Frames(4.0)));
+        EXPECT_TRUE(gm->BossMob[0] && gm->BossMob[0]->isValid());
+        gm->RestartOK();
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
+        driver.Step(Frames(1.0));
+        ExpectCleanGuild();
+    }
+}
+
+// The guild master's fall during the floor change ends the run: the end panel stays, no next
+// floor starts, and the best score is the best of the stored one and the run's.
+TEST_F(DungeonRunTest, TheGuildMastersFallDuringTheFloorChangeEndsTheRun) {
+    player().MaxScore = 50;
+    StartRun();
+    player().NowScore = 120;
+    WinFloor(10.0f);
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->floorRoutine.IsRunning(); }, Frames(2.0)));
+    driver.Step(10);
+    gm->Party[0]->Die(0);
+    EXPECT_FALSE(FloorChanging());
+    driver.Step(Frames(5.0));
+    EXPECT_TRUE(gm->isBattleEnded);
+    EXPECT_FALSE(gm->isBattleStarted);
+    EXPECT_TRUE(gm->myResultMessage->DungeonEnd->activeSelf());
+    // The run's score with its kills, no floor bonus: the floor change was cancelled.
+    EXPECT_EQ(player().MaxScore, player().NowScore);
+    EXPECT_GT(player().NowScore, 120);
+    EXPECT_LT(player().NowScore, 1000);
+    EXPECT_EQ(LeaveLabel(), Text(54));
+    EXPECT_FALSE(gm->BossMob[0] && gm->BossMob[0]->isValid());
+    EXPECT_EQ(gm->myResultMessage->DungeonMaxScore->text(), Text(366));
+    gm->RestartOK();
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
+    driver.Step(Frames(1.0));
+    ExpectCleanGuild();
+}
+
+TEST_F(DungeonRunTest, LeavingDuringTheFloorChangeKeepsTheBestFloorAndScore) {
+    player().MaxScore = 0;
+    player().MaxDungeonLevel = 0;
+    StartRun();
+    WinFloor(30.0f);
+    const int kills = player().NowScore;
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->floorRoutine.IsRunning(); }, Frames(2.0)));
+    driver.Step(20);
+    gm->RestartOK();
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
+    driver.Step(Frames(3.0));
+    ExpectCleanGuild();
+    EXPECT_EQ(player().NowScore, kills + 1040);
+    EXPECT_EQ(player().MaxScore, kills + 1040);
+    EXPECT_EQ(player().MaxDungeonLevel, 2);
+    EXPECT_EQ(LocalValue("nBestScore"), std::optional<std::string>(std::to_string(kills + 1040)));
 }
 
 }  // namespace

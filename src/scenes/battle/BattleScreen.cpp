@@ -182,6 +182,7 @@ void ResultBanners(Object& panel, GameManager& gm) {
     });
     Label(ok.object(), "Label", {0.0f, 0.0f}, {380.0f, 110.0f}, 48).SetText("OK");
     end.SetActive(false);
+    result.DungeonEnd = &end;
     gm.myResultMessage = &result;
 }
 
