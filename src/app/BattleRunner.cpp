@@ -22,6 +22,7 @@
 #include "guild/GuildMenu.h"
 #include "guild/PartyUIBox.h"
 #include "progress/PlayerData.h"
+#include "story/EventUI.h"
 
 namespace app {
 namespace {
@@ -113,8 +114,13 @@ BattleRunResult BattleRunner::Run(const AppOptions& options) {
         const game::GameManager* gm = game::GameManager::one.get();
         return gm != nullptr && gm->initialized && gm->GameState == game::GS::Guild;
     };
-    for (int i = 0; i < kStartFrames && !inGuild(); ++i)
+    for (int i = 0; i < kStartFrames && !inGuild(); ++i) {
+        // A fresh profile opens with the first story scene: the run ends it at once.
+        game::GameManager* starting = game::GameManager::one.get();
+        if (starting != nullptr && starting->GameState == game::GS::Event && starting->myEventScene)
+            starting->myEventScene->FinalizeEvent();
         rt.Step(kFrameSeconds);
+    }
     game::GameManager* gm = game::GameManager::one.get();
     game::PlayerData* player = game::PlayerData::one.get();
     game::GuildMenu* hall = gm == nullptr ? nullptr : gm->myGuildMenu.get();
