@@ -1,6 +1,7 @@
 #include "app/BattleRunner.h"
 
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
+#include "engine/sdl/PictureStore.h"
 #include "flow/GameManager.h"
 #include "guild/GuildMenu.h"
 #include "guild/PartyUIBox.h"
@@ -110,6 +112,10 @@ BattleRunResult BattleRunner::Run(const AppOptions& options) {
     auto runtime = std::make_unique<engine::Runtime>();
     engine::Runtime& rt = *runtime;
     StartProgram(rt);
+    // Nothing is drawn: no picture is read from disk (each one stands as its placeholder), and
+    // the battle's logic never reads a picture.
+    engine::sdl::PictureStore::SetRoots({});
+    engine::sdl::PictureStore::Clear();
     auto inGuild = [] {
         const game::GameManager* gm = game::GameManager::one.get();
         return gm != nullptr && gm->initialized && gm->GameState == game::GS::Guild;
@@ -151,6 +157,7 @@ BattleRunResult BattleRunner::Run(const AppOptions& options) {
     }
     result.frames = 0;
     const double start = engine::Time::time();
+    const auto wallStart = std::chrono::steady_clock::now();
     while (self && !decided()) {
         if (!self->isBattleEnded) {
             // The player's policy: each skill and the smite as soon as it is ready.
@@ -168,6 +175,7 @@ BattleRunResult BattleRunner::Run(const AppOptions& options) {
         return result;
     }
     result.seconds = engine::Time::time() - start;
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     result.hash = FighterHash(*self);
     if (!self->isBattleEnded)
         result.outcome = "timeout";
@@ -193,11 +201,18 @@ int RunBattleMode(AppOptions options) {
         fresh = std::filesystem::temp_directory_path() / ("guildhall-battle-" + std::to_string(device()));
         options.profile = fresh.string();
     }
+    // A battle run talks to no back-end: its profile is offline.
+    options.settings.emplace(options.settings.begin(), "device.reachability", "none");
     int code = 0;
     {
         const ProgramServices services(options);
         const BattleRunResult result = BattleRunner::Run(options);
         std::puts(BattleRunner::Describe(result).c_str());
+        if (result.frames > 0 && result.wallSeconds > 0.0)
+            std::fprintf(
+                stderr, "guildhall: battle: %.1f us of logic per frame, %.0f times real time\n",
+                1e6 * result.wallSeconds / static_cast<double>(result.frames),
+                static_cast<double>(result.frames) * BattleRunner::kFrameSeconds / result.wallSeconds);
         code = result.outcome == "error" ? 1 : 0;
     }
     engine::Templates::Clear();

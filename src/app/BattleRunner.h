@@ -17,6 +17,7 @@ struct BattleRunResult {
     double seconds = 0.0;  // game seconds from the fighters' release to the decision
     long long frames = 0;  // frames from the fighters' release to the decision
     std::uint64_t hash = 0;
+    double wallSeconds = 0.0;  // real time the battle's frames took
     std::string error;
 };
 
