@@ -271,6 +271,9 @@ public:
     // ---- Battle operations (defined with the battle).
     // Asks whether to leave the running battle.
     void Restart();
+    // The description of one skill in the current language, its amount scaled by the level.
+    std::string getSkillDesc(int Level, int SkillType, int target, int Subtype, float Param1,
+                             float Param2) const;
     // The outcome of the last hit, run on the dying enemy's component; only the first decision of
     // a battle counts.
     engine::Routine StartSuccess(int index);

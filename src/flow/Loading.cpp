@@ -168,6 +168,8 @@ void Loading::HandleLoginResult() {
                 Notice(kTextSignInFailed, kRed);
                 Show(ResetPassButton, true);
             }
+            // Only the sign-in right after a registration is quiet; later failures are shown.
+            MadeNewID = false;
             record->LoginResult = 0;
             if (EmailField) EmailField->SetText(ID);
             Show(LoginPanel, true);

@@ -1,37 +1,73 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "guild/GuildCharacter.h"
 #include "guild/PartyUIBox.h"
+#include "guild/eGuildState.h"
 
 namespace game {
 
-// The guild hall. Skeleton: the fields and operations that the progress record and the game
-// manager use; the guild subsystem fills in the rest and the operations' bodies.
+class CharacterSet;
+
+// The guild hall: the roster of slots (the guild master's own hero in slot 0, drawn guild members
+// after it), the focus box of the focused slot, every member's stamina, and the party panel with
+// its four party boxes. Links are set with the content.
 class GuildMenu : public engine::Component {
 public:
+    // ---- Roster.
+    // Its children are the slot objects, in slot order; their number is the number of slots.
+    engine::Ref<engine::Object> CharacterFolder;
     std::vector<GuildCharacter> GuildCharacters;  // one per roster slot
-    // The four party boxes: box 0 the guild master, boxes 1 to 3 the members chosen for battle.
-    std::vector<engine::Ref<PartyUIBox>> Party;
-
-    // The focused roster slot and its setIndex.
-    int FocusIndex = 0;
-    int FocusSet = 0;
+    std::vector<bool> isSelectable;               // the slot's member sits in no party box
+    std::vector<engine::Ref<engine::Image>> GuildCharStaminaBar;
+    // The placeholder portrait of a slot whose member is being revealed.
+    engine::PictureRef QuestionImage;
+    engine::Ref<engine::Object> LoveHeart;
     // The guild title: text 5 with the number of members.
     engine::Ref<engine::Text> guildTitle;
 
-    // The party panel and the main panel.
-    engine::Ref<engine::Object> PartyBox;
-    engine::Ref<engine::Object> MainMenu;
+    // ---- Focus box.
+    int FocusIndex = 0;
+    int FocusSet = 0;
+    engine::Ref<engine::Image> FocusImage;
+    engine::Ref<engine::Text> FocusName;
+    engine::Ref<engine::Text> FocusClass;
+    engine::Ref<engine::Text> FocusData1;
+    engine::Ref<engine::Text> FocusData2;
+    engine::Ref<engine::Text> FocusSkill1;
+    engine::Ref<engine::Text> FocusSkill2;
+    engine::Ref<engine::Text> FocusSkill1Desc;
+    engine::Ref<engine::Text> FocusSkill2Desc;
+    engine::Ref<engine::Text> GuildDescription;
+    engine::Ref<engine::Image> FocusLoveBar;
+    engine::Ref<engine::Text> FocusLoveText;
+    engine::Ref<engine::Object> FocusMenuForHero;
+    engine::Ref<engine::Object> FocusMenuForNPC;
+    engine::Ref<engine::Object> CharacterInfoBox;
+    engine::Ref<engine::Image> Icon_Gift;
+    engine::Ref<engine::Image> Icon_Propose;
+    // Written by the game manager's status texts.
+    engine::Ref<engine::Image> FocusExpBar;
+    engine::Ref<engine::Text> FocusExpText;
 
-    // Refresh group, driven by the game manager's roster countdown.
+    // ---- Party.
+    // The four party boxes: box 0 the guild master, boxes 1 to 3 the members chosen for battle.
+    std::vector<engine::Ref<PartyUIBox>> Party;
+    engine::Ref<engine::Object> PartyBox;  // the party panel
+    engine::Ref<engine::Object> MainMenu;  // the main panel
+    eGuildState myState = eGuildState::GuildMain;
+
+    // ---- Refresh group, driven by the game manager's roster countdown.
     engine::Ref<engine::Button> RefreshButton;
     engine::Ref<engine::Image> RefreshBack;
     engine::Ref<engine::Text> RefreshCountdown;
@@ -40,7 +76,7 @@ public:
     engine::Ref<engine::Image> RefreshADButtonBack;
     engine::Ref<engine::Image> SmiteRefillADBack;
 
-    // Status group, written by the progress record and the game manager.
+    // ---- Status group, written by the progress record and the game manager.
     engine::Ref<engine::Text> Gold;
     engine::Ref<engine::Text> Smite;
     // The two smite bars: their vertical scale shows the stock.
@@ -49,42 +85,92 @@ public:
     engine::Ref<engine::Text> SmiteLevel;
     engine::Ref<engine::Text> SmiteDamage;
     engine::Ref<engine::Text> SmiteStock;
-    // The focus box's experience bar (its horizontal scale) and text.
-    engine::Ref<engine::Image> FocusExpBar;
-    engine::Ref<engine::Text> FocusExpText;
+    engine::Ref<engine::Text> Cash;
+    engine::Ref<engine::Text> Heart;
+    engine::Ref<engine::Text> SmiteName;
 
     // The first frame's set-up has run.
     bool initialized = false;
 
-    // The first frame's set-up. Until the guild subsystem builds the roster it only fills the
-    // guild title and the status read-outs, which the roster set-up ends with.
+    // The first frame's set-up.
     void Initialize();
-    // Refreshes the texts of a roster slot. Filled by the guild subsystem.
-    void UpdateGuildHeroText(int index);
-    // Shows the main panel (0), the party panel (1) or neither (2). Filled by the guild subsystem.
-    void SetMenuPanel(int num);
-    // Installs hero class index in slot 0 and saves. Filled by the guild subsystem.
-    void SetHero(int index);
-    // Focuses a roster slot and fills the focus box. Filled by the guild subsystem.
-    void SetFocusCharacter(int myIndex);
-    // Redraws every slot from the progress record and saves the roster. Filled by the guild
-    // subsystem.
+
+    // ---- Roster.
+    void SetGuildCharacters(bool resetHero, bool updateGuild, bool ShowMessage);
+    void ReloadGuildCharacters(bool showMessage);
+    int GetRandomNPC();
+    bool CheckSame(int index, int setIndex) const;
+    void SetGuildCharacter(int myIndex, int setNumber, int Stamina, float Delay);
+    engine::Routine DelaySetGuildCharacter(int myIndex, int setNumber, int Stamina, float Delay);
     void UpdateGuild();
-    // Re-sets every slot's texts in the current language. Filled by the guild subsystem.
+    void AddNewNPC(int index);
+    void SetGuildHero(int myIndex, int setNumber);
+    void SetHero(int index);
+    void SetRandomHero();
     void UpdateGuildTexts();
-    // Clamps every member slot's stamina, copies it into the progress record and, with needSave,
-    // asks for a deferred save. Filled by the guild subsystem.
+    void UpdateGuildHeroText(int myIndex);
+    void UpdateGuildCharacterText(int myIndex);
+
+    // ---- Stamina.
+    // Clamps every member slot's stamina, copies it into the progress record, draws the bars and,
+    // with needSave, asks for a deferred save.
     void SetStamina(bool needSave);
     // Each member in party boxes 1 to 3 with stamina above 0 loses value (never below 0); the
-    // guild master's slot is set to 100. Filled by the guild subsystem.
+    // guild master's slot is set to 100.
     void ConsumeStamina(int value);
-    // Installs a random open hero class other than the current one as the guild master's class
-    // and, when the class changed, puts it into ChangedHero of the game manager. Filled by the
-    // guild subsystem.
-    void SetRandomHero();
+    void ConsumeStaminaOne(int num, int value);
+    void RecoverStamina(int index);
+    void RecoverGuildCharacters(int stamina);
+
+    // ---- Focus.
+    void SetFocusCharacter(int myIndex);
+    void SetStatData(int myIndex, int setNumber);
+    void OpenSkillPopup(int num);
+    void SetCharacterHighlight(int index, bool OnOff);
+    void SetCharacterParty(int index, bool OnOff);
+
+    // ---- Party.
+    void SetMenuPanel(int num);
+    void SetPartyCharacter(int partyIndex, int guildIndex, int orderIndex);
+    void DismissParty(int partyIndex);
+    void UpdateHightLight();
+    void UpdatePartyCharacter();
+    void SetPartyButtonReadyToSelect(bool OnOff);
+    int getPartyIndex(int guildIndex) const;
+    int GetIndexFromOrder(int index) const;
+
+    // The roster slot count n.
+    int SlotCount() const { return static_cast<int>(GuildCharacters.size()); }
+    // The stamina of slot index; 0 for a slot that does not exist.
+    int StaminaOf(int index) const;
+    // The stat sheet's two columns for a row at level L (slot 0 reads a hero-class row).
+    static std::string StatColumn1(const CharacterSet& row, int L);
+    static std::string StatColumn2(const CharacterSet& row, int L);
+    // The affection line: text 146, " : ", the value clamped to 0..1000, " / 1000".
+    static std::string LoveText(int affection);
+
+    // The roster refresh's reveal message shows (the refresh button's argument).
+    bool refreshShowsMessage = true;
 
 protected:
+    void Awake() override;
     void Update() override;
+    void OnDisable() override;
+
+private:
+    GuildCharacter* Slot(int index);
+    const GuildCharacter* Slot(int index) const;
+    void BindSlot(int myIndex);
+    void ShowMember(int myIndex, int setNumber);
+    void ShowLove(int setNumber);
+    void SetGuildTitle();
+    std::string HeroClassLine(int setNumber) const;
+    int MaxStaminaOf(int setNumber) const;
+    int MemberRowOrEmpty(int row, const char* what) const;
+
+    // Per slot: a reveal routine has not shown its member yet; the number of the slot's last reveal.
+    std::vector<bool> revealPending_;
+    std::vector<std::uint64_t> revealDraw_;
 };
 
 }  // namespace game

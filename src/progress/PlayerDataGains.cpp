@@ -143,6 +143,14 @@ void PlayerData::ResetExp(int index) {
     Class = index;
     Level = ClassLevel[index];
     nowExp = std::max(ClassExp[index], 0);
+    // A class at the cap keeps its stored experience (a full bar): no level-up is pending there.
+    if (Level >= MaxLevel) {
+        Level = MaxLevel;
+        nextExp = static_cast<int>(Threshold(Level));
+        ClassLevel[Class] = Level;
+        ClassExp[Class] = nowExp;
+        return;
+    }
     const LevelSteps steps = ResolveLevels(Level, nowExp);
     nowExp = steps.exp;
     nextExp = static_cast<int>(Threshold(std::min(CappedLevelUp(Level, steps.gained), MaxLevel)));

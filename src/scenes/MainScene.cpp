@@ -33,6 +33,7 @@
 #include "scenes/battle/BattleScreen.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "scenes/story/StoryScene.h"
+#include "scenes/guild/GuildHallLayout.h"
 #include "services/Services.h"
 #include "widgets/BGMmanager.h"
 #include "widgets/PanelControl.h"
@@ -49,21 +50,16 @@ using engine::Vec3;
 
 constexpr Color kTextColour{1.0f, 0.93f, 0.76f, 1.0f};
 constexpr Color kPanelBack{0.04f, 0.05f, 0.09f, 0.72f};
-constexpr Color kBarBack{0.02f, 0.02f, 0.04f, 0.85f};
 constexpr float kPanelOffDelay = 0.35f;
 constexpr float kPanelTransition = 0.25f;
 
 // The scene's own captions: panel titles and button labels.
-constexpr Words kGuildWords{"길드", "Guild", "ギルド"};
-constexpr Words kPartyWords{"파티", "Party", "パーティー"};
 constexpr Words kMissionWords{"임무", "Missions", "ミッション"};
 constexpr Words kSpecialMissionWords{"특별 임무", "Special Missions", "特別ミッション"};
 constexpr Words kDungeonWords{"던전", "Dungeon", "ダンジョン"};
 constexpr Words kShopWords{"상점", "Shop", "ショップ"};
 constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
-constexpr Words kGuildMasterWords{"길드 마스터", "Guild Master", "ギルドマスター"};
 constexpr Words kHeroWords{"영웅", "Heroes", "ヒーロー"};
-constexpr Words kMemberButtonWords{"길드원", "Members", "メンバー"};
 constexpr Words kMemberWords{"길드원", "Guild Members", "ギルドメンバー"};
 constexpr Words kMonsterWords{"몬스터", "Monsters", "モンスター"};
 constexpr Words kStoriesWords{"이야기", "Stories", "ストーリー"};
@@ -103,12 +99,6 @@ engine::Image& Fill(Object& o, Color colour, bool takesPresses = true) {
     return image;
 }
 
-engine::Image& Picture(Object& o, std::string_view picture) {
-    auto& image = o.AddComponent<engine::Image>();
-    image.SetPicture(engine::sdl::PictureStore::Get(picture));
-    return image;
-}
-
 engine::Text& TextElement(Object& parent, const std::string& name, Vec2 at, Vec2 size, int fontSize,
                           engine::TextAnchor alignment) {
     Object& o = Element(parent, name, at, size);
@@ -141,25 +131,6 @@ engine::Text& Caption(Object& parent, const std::string& name, Vec2 at, Vec2 siz
     caption.myText = &label;
     caption.Refresh();
     return label;
-}
-
-constexpr Words kNoWords{"", "", ""};
-
-// A button whose click runs one operation of the game manager.
-engine::Button& ManagerButton(Object& parent, const std::string& name, Vec2 at, Vec2 size,
-                              const Words& caption, const engine::Ref<GameManager>& gm,
-                              void (GameManager::*action)()) {
-    Object& o = Element(parent, name, at, size);
-    Picture(o, kButtonPicture);
-    auto& button = o.AddComponent<engine::Button>();
-    if (action != nullptr) {
-        button.AddListener([gm, action] {
-            if (GameManager* m = gm.get()) (m->*action)();
-        });
-    }
-    Caption(o, "Label", {0.0f, 0.0f}, {size.x - 30.0f, size.y - 16.0f}, 44, engine::TextAnchor::MiddleCenter,
-            false, caption);
-    return button;
 }
 
 // The content of a panel slides up and grows when the panel opens, and back when it closes. Its
@@ -296,7 +267,7 @@ void BuildWorld(engine::Runtime& rt, GameManager& gm) {
         zoom.Anchor.emplace_back(&anchor);
     }
     gm.myZoomBack = &zoom;
-    gm.myNPCdemo = &rt.CreateObject("NPCdemo", &town).AddComponent<NPCdemo>();
+    BuildTownLife(town, gm);
     gm.set_Guild = &town;
 
     Object& battle = rt.CreateObject("set_Battle");
@@ -329,134 +300,6 @@ void BuildLogo(Object& canvas, GameManager& gm) {
     gm.Panel_Logo = &panel;
 }
 
-// The guild hall's panel: its title, status texts, refresh button and the navigation buttons to
-// every town screen.
-void BuildGuildPanel(Object& canvas, GameManager& gm, const engine::Ref<GameManager>& self) {
-    Object& root = Stretched(canvas, "Panel_Guild");
-    root.AddComponent<PanelControl>().OffDelay = kPanelOffDelay;
-    GuildMenu& hall = root.AddComponent<GuildMenu>();
-    Object& content = PanelContent(root);
-    Object& top = Anchored(content, "Hall", engine::AnchorPreset::Top, {0.0f, -200.0f}, {1080.0f, 10.0f});
-    Caption(top, "StateTitle", {0.0f, -40.0f}, {1000.0f, 90.0f}, 64, engine::TextAnchor::MiddleCenter, true,
-            kGuildWords);
-    hall.guildTitle = &Label(top, "guildTitle", {0.0f, -130.0f}, {1000.0f, 70.0f}, 46,
-                             engine::TextAnchor::MiddleCenter, false);
-
-    Object& status = Element(top, "Status", {0.0f, -330.0f}, {1000.0f, 300.0f});
-    Fill(status, kBarBack, false);
-    hall.SmiteLevel = &Label(status, "SmiteLevel", {-250.0f, 95.0f}, {460.0f, 70.0f}, 42,
-                             engine::TextAnchor::MiddleLeft, false);
-    hall.SmiteDamage = &Label(status, "SmiteDamage", {-250.0f, 25.0f}, {460.0f, 70.0f}, 42,
-                              engine::TextAnchor::MiddleLeft, false);
-    hall.SmiteStock = &Label(status, "SmiteStock", {-250.0f, -45.0f}, {460.0f, 70.0f}, 42,
-                             engine::TextAnchor::MiddleLeft, false);
-    hall.FocusExpText = &Label(status, "FocusExpText", {-250.0f, -110.0f}, {460.0f, 60.0f}, 38,
-                               engine::TextAnchor::MiddleLeft, false);
-    Object& expBack = Element(status, "FocusExpBack", {250.0f, -110.0f}, {420.0f, 36.0f});
-    Fill(expBack, {0.2f, 0.2f, 0.25f, 1.0f}, false);
-    Object& expBar = Element(expBack, "FocusExpBar", {-210.0f, 0.0f}, {420.0f, 36.0f});
-    expBar.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
-    expBar.GetComponent<engine::RectTransform>()->SetAnchoredPosition({-210.0f, 0.0f});
-    hall.FocusExpBar = &Fill(expBar, {0.35f, 0.75f, 0.3f, 1.0f}, false);
-
-    // The roster refresh: its text and back while a refresh is due, its countdown otherwise.
-    engine::Button& refresh =
-        ManagerButton(status, "RefreshButton", {250.0f, 60.0f}, {420.0f, 130.0f}, kNoWords, self, nullptr);
-    hall.RefreshButton = &refresh;
-    Object& refreshBack = Element(refresh.object(), "RefreshBack", {0.0f, 0.0f}, {400.0f, 110.0f});
-    hall.RefreshBack = &Fill(refreshBack, {0.3f, 0.45f, 0.2f, 0.6f}, false);
-    hall.RefreshText = &Label(refresh.object(), "RefreshText", {0.0f, 0.0f}, {380.0f, 100.0f}, 44,
-                              engine::TextAnchor::MiddleCenter, false);
-    hall.RefreshCountdown = &Label(refresh.object(), "RefreshCountdown", {0.0f, 0.0f}, {380.0f, 100.0f}, 48,
-                                   engine::TextAnchor::MiddleCenter, false, "15:00");
-    hall.RefreshText->object().SetActive(false);
-    refreshBack.SetActive(false);
-    refresh.SetEnabled(false);
-    // The backs of the video buttons: lit while a rewarded video is ready.
-    Object& videoRefresh = Element(status, "RefreshADButtonBack", {490.0f, 60.0f}, {50.0f, 50.0f});
-    hall.RefreshADButtonBack = &Fill(videoRefresh, {0.95f, 0.75f, 0.2f, 1.0f}, false);
-    Object& videoSmite = Element(status, "SmiteRefillADBack", {490.0f, -10.0f}, {50.0f, 50.0f});
-    hall.SmiteRefillADBack = &Fill(videoSmite, {0.95f, 0.75f, 0.2f, 1.0f}, false);
-    hall.RefreshADButtonBack->SetEnabled(false);
-    hall.SmiteRefillADBack->SetEnabled(false);
-
-    // The navigation buttons, two columns from the middle of the screen down.
-    Object& menu =
-        Anchored(content, "MainMenu", engine::AnchorPreset::Bottom, {0.0f, 120.0f}, {1000.0f, 1000.0f});
-    hall.MainMenu = &menu;
-    struct Nav {
-        const char* name;
-        Words caption;
-        void (GameManager::*action)();
-    };
-    const Nav buttons[] = {
-        {"PartyButton", kPartyWords, &GameManager::OnPartyButton},
-        {"MissionButton", kMissionWords, &GameManager::OnMissionButton},
-        {"SpecialMissionButton", kSpecialMissionWords, &GameManager::OnSpecialMissionButton},
-        {"DungeonButton", kDungeonWords, &GameManager::OnDungeonMenuButton},
-        {"ShopButton", kShopWords, &GameManager::OnShopButton},
-        {"SmiteButton", kSmiteWords, &GameManager::OnSmiteUpgadeButton},
-        {"GuildMasterButton", kGuildMasterWords, &GameManager::OnGuildMasterButton},
-        {"HeroButton", kHeroWords, &GameManager::OnHeroButton},
-        {"NPCButton", kMemberButtonWords, &GameManager::OnNPCButton},
-        {"MobButton", kMonsterWords, &GameManager::OnMobButton},
-        {"EventButton", kStoriesWords, &GameManager::OnEventButton},
-        {"AchievementButton", kAchievementWords, &GameManager::OnAchievementButton},
-        {"OptionButton", kOptionWords, &GameManager::OnOptionButton},
-    };
-    for (std::size_t i = 0; i < std::size(buttons); ++i) {
-        const float x = i % 2 == 0 ? -245.0f : 245.0f;
-        const float y = 430.0f - 140.0f * static_cast<float>(i / 2);
-        engine::Button& b = ManagerButton(menu, buttons[i].name, {x, y}, {470.0f, 120.0f}, buttons[i].caption,
-                                          self, buttons[i].action);
-        if (std::string_view(buttons[i].name) == "AchievementButton") {
-            Object& alarm = Element(b.object(), "AchievementAlarm", {205.0f, 40.0f}, {36.0f, 36.0f});
-            Fill(alarm, {0.9f, 0.15f, 0.1f, 1.0f}, false);
-            alarm.SetActive(false);
-            gm.AchievementAlarm = &alarm;
-        }
-    }
-
-    Object& party =
-        Anchored(content, "PartyBox", engine::AnchorPreset::Bottom, {0.0f, 120.0f}, {1000.0f, 1000.0f});
-    party.AddComponent<PanelControl>();
-    party.SetActive(false);
-    hall.PartyBox = &party;
-
-    root.SetActive(false);
-    gm.Panel_Guild = &root;
-    gm.myGuildMenu = &hall;
-}
-
-// The top bar of every state but Logo: the gold and smite read-outs and the way home.
-void BuildTopBar(Object& canvas, GameManager& gm, const engine::Ref<GameManager>& self) {
-    Object& top = Anchored(canvas, "Panel_Top", engine::AnchorPreset::Top, {0.0f, 0.0f}, {1080.0f, 150.0f});
-    top.GetComponent<engine::RectTransform>()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    top.GetComponent<engine::RectTransform>()->SetSizeDelta({0.0f, 150.0f});
-    top.AddComponent<PanelControl>();
-    Fill(top, kBarBack);
-    ManagerButton(top, "HomeButton", {-400.0f, 0.0f}, {230.0f, 110.0f}, kGuildWords, self,
-                  &GameManager::OnGuildButton);
-    GuildMenu& hall = *gm.myGuildMenu;
-    hall.Gold =
-        &Label(top, "Gold", {-90.0f, 0.0f}, {360.0f, 100.0f}, 50, engine::TextAnchor::MiddleLeft, false);
-    hall.Smite =
-        &Label(top, "Smite", {300.0f, 0.0f}, {300.0f, 100.0f}, 50, engine::TextAnchor::MiddleLeft, false);
-    // The smite bars fill from the bottom: the running interval behind, the whole points in front.
-    const auto bar = [&top](const std::string& name, float x, Color colour) -> engine::Image& {
-        Object& o = Element(top, name, {x, -50.0f}, {34.0f, 100.0f});
-        o.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});
-        o.GetComponent<engine::RectTransform>()->SetAnchoredPosition({x, -50.0f});
-        return Fill(o, colour, false);
-    };
-    Object& barBack = Element(top, "SmiteBarBack", {120.0f, 0.0f}, {44.0f, 108.0f});
-    Fill(barBack, {0.2f, 0.2f, 0.25f, 1.0f}, false);
-    hall.SmiteFill = &bar("SmiteFill", 120.0f, {0.45f, 0.55f, 0.95f, 0.6f});
-    hall.SmiteFill2 = &bar("SmiteFill2", 120.0f, {0.55f, 0.75f, 1.0f, 1.0f});
-    top.SetActive(false);
-    gm.Panel_Top = &top;
-}
-
 void BuildStatePanels(Object& canvas, GameManager& gm) {
     gm.myShopMenu = &StatePanel(canvas, "Panel_Shop", kShopWords).root->AddComponent<ShopMenu>();
     gm.Panel_Shop = &gm.myShopMenu->object();
@@ -467,13 +310,6 @@ void BuildStatePanels(Object& canvas, GameManager& gm) {
     smiteMenu.SmiteRefillADBack = &Fill(smiteVideo, {0.95f, 0.75f, 0.2f, 1.0f}, false);
     smiteMenu.SmiteRefillADBack->SetEnabled(false);
     gm.SmiteUpgradeMenu = &smiteMenu;
-
-    Panel master = StatePanel(canvas, "Panel_GuildMaster", kGuildMasterWords);
-    game::GuildMasterMenu& masterMenu = master.root->AddComponent<game::GuildMasterMenu>();
-    Object& masterVideo = Element(*master.content, "RefreshADBack", {0.0f, 0.0f}, {80.0f, 80.0f});
-    masterMenu.RefreshADBack = &Fill(masterVideo, {0.95f, 0.75f, 0.2f, 1.0f}, false);
-    masterMenu.RefreshADBack->SetEnabled(false);
-    gm.GuildMasterMenu = &masterMenu;
 
     const auto list = [&](const char* name, const Words& title, engine::Ref<engine::Object>& panel,
                           engine::Ref<HeroMenu>& menu) {
@@ -583,9 +419,10 @@ void BuildMainScene(engine::Runtime& rt) {
     canvas.AddComponent<engine::Canvas>();
     gm.myUICanvas = &canvas;
     BuildLogo(canvas, gm);
-    BuildGuildPanel(canvas, gm, self);
+    BuildGuildHall(canvas, gm, self);
     BuildStatePanels(canvas, gm);
-    BuildTopBar(canvas, gm, self);
+    BuildGuildMasterScreen(canvas, gm, self);
+    BuildGuildTopBar(canvas, gm, self);
     BuildStory(rt, canvas, gm);
     BuildCovers(canvas, gm);
 }

@@ -154,15 +154,15 @@ TEST_F(TourIntegration, PressesButtonsThroughThePointerAndPicturesTheScreensItRe
 }
 
 // A short part of the delivered tour on the real game in a landscape window: the start screen's
-// e-mail panel, the guild hall, one state's panel and the exit question, reached by pressing the
-// game's own buttons on the fitted canvas, whose figures the game uses.
+// e-mail panel, the opening story (skipped through), the guild hall, one state's panel and the exit question,
+// reached by pressing the game's own buttons on the fitted canvas, whose figures the game uses.
 TEST_F(TourIntegration, TheDeliveredTourWalksTheGameFromTheStartScreenToTheExitQuestion) {
     std::string why;
     std::optional<app::TourRunner> tour =
         app::TourRunner::Load(fs::path(GUILDHALL_SOURCE_DIR) / "content" / "tour.json", why);
     ASSERT_TRUE(tour) << why;
-    tour->KeepScreens({"start-email", "guild", "options", "message-exit"});
-    ASSERT_EQ(tour->screens().size(), 4u);
+    tour->KeepScreens({"start-email", "story-opening", "guild", "options", "message-exit"});
+    ASSERT_EQ(tour->screens().size(), 5u);
     tour->SetShotPattern((dir / "{screen}-en.png").string());
 
     testing_support::FakeServices services;
@@ -183,7 +183,7 @@ TEST_F(TourIntegration, TheDeliveredTourWalksTheGameFromTheStartScreenToTheExitQ
     EXPECT_EQ(services.device().ScreenHeight(), 720);
     engine::ScreenKeyboard::Reset();
     EXPECT_EQ(tour->skipped(), std::vector<std::string>{});
-    for (const char* screen : {"start-email", "guild", "options", "message-exit"})
+    for (const char* screen : {"start-email", "story-opening", "guild", "options", "message-exit"})
         EXPECT_TRUE(fs::exists(dir / (std::string(screen) + "-en.png"))) << screen;
 }
 

@@ -373,13 +373,18 @@ TEST_F(SmiteTest, TheWednesdayMissionSmitesForFree) {
 TEST_F(SmiteTest, TheReRollInstallsTheClassActuallyChosen) {
     SetHeroes({CharaRow("First", {{"BaseHP", "100"}}), CharaRow("Second", {{"BaseHP", "300"}})});
     Record().BuffTime[0] = InMinutes(-1);
-    Record().Class = 1;  // the class the guild hall holds
+    // The guild hall's re-roll draws an open class other than the current one: only class 1 is.
+    Record().Class = 0;
+    Record().ClassOpen.assign(Record().ClassOpen.size(), false);
+    Record().ClassOpen[0] = true;
+    Record().ClassOpen[1] = true;
     Record().ClassLevel[1] = 20;
     P(0).nowHP = 50.0f;
     P(0).maxHP = 100.0f;
     engine::Log::Clear();
     ASSERT_TRUE(P(0).Smite(0));
-    EXPECT_EQ(gm->LastClass, 1);
+    EXPECT_EQ(gm->LastClass, 0);
+    EXPECT_EQ(Record().Class, 1);
     EXPECT_EQ(gm->ChangedHero, -1);
     EXPECT_EQ(P(0).setIndex, 1);
     EXPECT_EQ(P(0).level, 20);

@@ -72,6 +72,16 @@ TEST_F(DeliveredContentTest, CharacterTablesAndTheirPicturesLoad) {
 TEST_F(DeliveredContentTest, StageTablesLoadAndNameMonstersThatExist) {
     auto& monsters = Make<CharacterData>("BossCharaData");
     ASSERT_TRUE(monsters.LoadContent(ContentFile::Monsters));
+    auto& members = Make<CharacterData>("NPCCharaData");
+    ASSERT_TRUE(members.LoadContent(ContentFile::GuildMembers));
+    auto& heroes = Make<CharacterData>("HeroCharaData");
+    ASSERT_TRUE(heroes.LoadContent(ContentFile::HeroCharacters));
+    // An EnemyId names a monster (0 or more), a member (-1 to -99) or a hero class (-100 or less).
+    const auto exists = [&](int id) {
+        if (id >= 0) return id < monsters.CharacterDataTotal();
+        if (id >= -99) return -id - 1 < members.CharacterDataTotal();
+        return -id - 100 < heroes.CharacterDataTotal();
+    };
     std::vector<std::string> files;
     for (int i = 0; i < ContentFile::kAreaCount; ++i)
         files.push_back(ContentFile::AreaStages(i));
@@ -84,8 +94,7 @@ TEST_F(DeliveredContentTest, StageTablesLoadAndNameMonstersThatExist) {
         ASSERT_TRUE(table.LoadContent(file)) << file;
         for (const StageSet& stage : *table.StageSets()) {
             for (int mob : {stage.Mob1, stage.Mob2, stage.Mob3, stage.Mob4}) {
-                EXPECT_TRUE(mob >= 0 && mob < monsters.CharacterDataTotal())
-                    << file << " stage " << stage.StageIndex;
+                EXPECT_TRUE(exists(mob)) << file << " stage " << stage.StageIndex << " names " << mob;
             }
         }
     }

@@ -12,7 +12,11 @@ namespace {
 
 class FrameClocks : public flow_test::MainSceneTest {
 protected:
-    void SetUp() override { StartInGuild(); }
+    void SetUp() override {
+        StartInGuild();
+        // The hall's first frame draws the roster and asks for a save, which the next frame makes.
+        driver.Step(2);
+    }
 
     DateTime Now() { return driver.clock().Now(); }
     game::GuildMenu& hall() { return *gm->myGuildMenu; }

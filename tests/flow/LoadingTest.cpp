@@ -671,3 +671,28 @@ TEST_F(StartSceneGuard, MainSceneWithRecordStays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartSceneTest, OnlyTheSignInRightAfterARegistrationFailsQuietly) {
+    // The registration succeeds, its sign-in fails (quietly); a later e-mail sign-in fails aloud.
+    services.backend().FailNext(BackendCall::SignInWithEmail, {services::BackendErrorCode::Server, "busy"});
+    OpenWithDeviceSignInHeld();
+    OpenPanel();
+    Fill("knight@guild.test", "sword123");
+    TapNamed("NewIDButton");
+    ASSERT_TRUE(
+        driver.StepUntil([this] { return Notice() == Text(421) && record().LoginResult == 0; }, Frames(1.0)));
+    driver.Step(Frames(0.5));
+    EXPECT_EQ(Notice(), Text(421));
+    EXPECT_FALSE(Shown(screen().ResetPassButton));
+    EXPECT_FALSE(screen().MadeNewID);
+
+    Fill("knight@guild.test", "wrong-password");
+    TapNamed("LoginButton");
+    ASSERT_TRUE(driver.StepUntil([this] { return Notice() == Text(424); }, Frames(1.0)));
+    EXPECT_EQ(NoticeColour(), Loading::kRed);
+    EXPECT_TRUE(Shown(screen().ResetPassButton));
+}
+
+}  // namespace

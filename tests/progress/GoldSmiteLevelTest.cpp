@@ -23,12 +23,15 @@ protected:
         record.useCloudSave = 2;
         return record;
     }
-    // Whether the last batch sent to the back-end holds `key` with `value`.
+    // Whether the latest batch sent to the back-end with `key` holds it with `value` (the guild
+    // hall's roster save may follow in a batch of its own).
     bool Sent(const std::string& key, const std::string& value) {
         const auto& batches = services.backend().WrittenBatches();
-        if (batches.empty()) return false;
-        auto it = batches.back().find(key);
-        return it != batches.back().end() && it->second.ends_with("[/]" + value);
+        for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
+            auto it = batch->find(key);
+            if (it != batch->end()) return it->second.ends_with("[/]" + value);
+        }
+        return false;
     }
     int ReportsOf(int achievement) {
         int n = 0;

@@ -465,6 +465,7 @@ TEST_F(ProgressRecord, RosterAndPartySavesFollowTheGuildHallAndTheFighters) {
     game::GameManager& manager = managerObject.AddComponent<game::GameManager>();
     game::GameManager::one = &manager;
     game::GuildMenu& hall = managerObject.AddComponent<game::GuildMenu>();
+    hall.SetEnabled(false);  // only its slots are read here; its own roster set-up stays out
     manager.myGuildMenu = &hall;
     hall.GuildCharacters.resize(5);
     for (int s = 0; s < 5; ++s)

@@ -117,6 +117,8 @@ TEST_F(ReplayList, ARowReplaysItsSceneWhichEndsInItsOwnState) {
     EXPECT_EQ(story().playing(), 1);
     ASSERT_FALSE(sound.audio.calls().empty());
     EXPECT_EQ(sound.audio.calls().front().number, 11);
+    // The story panel shown by the press starts on the next frame and reaches its tap wait.
+    driver.Step();
     story().Tab();
     driver.Step(3);
     EXPECT_EQ(gm->GameState, GS::Guild);

@@ -1,0 +1,161 @@
+#include "guild/PartyUIBox.h"
+
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "flow/GameManager.h"
+#include "flow/ScreenSwitch.h"
+#include "guild/GuildMenu.h"
+#include "guild/PartyDropBand.h"
+
+namespace game {
+namespace {
+
+using screen_switch::Show;
+
+constexpr int kPressSound = 31;
+constexpr int kSwapSound = 32;
+
+GuildMenu* Hall() {
+    GameManager* gm = GameManager::one.get();
+    return gm == nullptr ? nullptr : gm->myGuildMenu.get();
+}
+
+void PlaySound(int num) {
+    if (GameManager* gm = GameManager::one.get()) gm->PlaySound(num);
+}
+
+void SetText(const engine::Ref<engine::Text>& text, std::string value) {
+    if (engine::Text* t = text.get()) t->SetText(std::move(value));
+}
+
+}  // namespace
+
+void PartyUIBox::Start() {
+    DefaultPosition = kRestPositions;
+    const engine::Vec3 p = transform().localPosition();
+    engine::Log::Debug(object().name() + ": (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+                       std::to_string(p.z) + ")");
+}
+
+void PartyUIBox::Initialize() {
+    DefaultPosition = kRestPositions;
+    isAssigned = false;
+    isReadySelection = false;
+    if (engine::Image* icon = IconImage.get()) icon->SetPicture(myIcon);
+    isDragging = false;
+    TargetPosition = transform().localPosition();
+    dataIndex = -1;
+    guildIndex = 0;
+}
+
+void PartyUIBox::Reset() {
+    SetText(NameLabel, "");
+    SetText(ClassLabel, "");
+    isAssigned = false;
+    isReadySelection = false;
+    if (engine::Image* icon = IconImage.get()) icon->SetPicture(myIcon);
+    isDragging = false;
+    Show(DismissButton, false);
+    dataIndex = -1;
+    guildIndex = 0;
+}
+
+void PartyUIBox::Update() {
+    if (orderIndex >= 0 && orderIndex < 4)
+        TargetPosition = DefaultPosition[static_cast<std::size_t>(orderIndex)];
+    GuildMenu* hall = Hall();
+    if (hall != nullptr && isAssigned && hall->StaminaOf(guildIndex) <= 0) {
+        hall->SetCharacterParty(guildIndex, false);
+        Reset();
+    }
+    if (isDragging) {
+        const engine::Vec3 at = transform().position();
+        transform().SetPosition({at.x, engine::Input::mousePosition().y, 0.0f});
+        return;
+    }
+    // A glide cut off by hiding the box reads as not running, so a new one starts here.
+    if (!(transform().localPosition() == TargetPosition) && !CorMoveTo.IsRunning())
+        CorMoveTo = StartRoutine(MoveToPosition(0.1f));
+}
+
+engine::Routine PartyUIBox::MoveToPosition(float Duration) {
+    const engine::Vec3 from = transform().localPosition();
+    co_await engine::NextFrame();
+    float t = 0.0f;
+    while (t < Duration) {
+        transform().SetLocalPosition(from + (TargetPosition - from) * (t / Duration));
+        co_await engine::NextFrame();
+        t += engine::Time::deltaTime();
+    }
+    transform().SetLocalPosition(TargetPosition);
+    CorMoveTo = {};
+}
+
+void PartyUIBox::OnPointerDown(const engine::PointerEventData& /*data*/) {
+    PlaySound(kPressSound);
+    if (isReadySelection) {
+        if (GuildMenu* hall = Hall(); hall != nullptr && partyIndex != 0)
+            hall->SetPartyCharacter(partyIndex, hall->FocusIndex, orderIndex);
+        isReadySelection = false;
+        return;
+    }
+    isDragging = true;
+}
+
+void PartyUIBox::OnPointerUp(const engine::PointerEventData& /*data*/) {
+    const GameManager* gm = GameManager::one.get();
+    const float ratio = gm != nullptr ? gm->ScreenRatio : 1.0f;
+    const float y = transform().position().y;
+    if (y >= PartyDropBand::kDismissLine * ratio && partyIndex > 0) {
+        if (GuildMenu* hall = Hall()) hall->DismissParty(partyIndex);
+        isDragging = false;
+        return;
+    }
+    const int order = PartyDropBand::OrderAt(y, ratio);
+    if (order >= 0) SwapOrder(order);
+    isDragging = false;
+}
+
+void PartyUIBox::SwapOrder(int index) {
+    if (index == orderIndex) return;
+    PlaySound(kSwapSound);
+    const int k = GetIndexFromOrder(index);
+    GuildMenu* hall = Hall();
+    if (k < 0 || hall == nullptr) return;
+    PartyUIBox* other = hall->Party[static_cast<std::size_t>(k)].get();
+    if (other == nullptr || !other->isActiveAndEnabled()) return;
+    other->orderIndex = orderIndex;
+    orderIndex = index;
+}
+
+int PartyUIBox::GetIndexFromOrder(int index) const {
+    const GuildMenu* hall = Hall();
+    return hall == nullptr ? -1 : hall->GetIndexFromOrder(index);
+}
+
+void PartyUIBox::ReadyToSelection(bool OnOff) {
+    if (OnOff) {
+        Show(HelpMessage, false);
+        Show(DragMessage, false);
+        Show(SelectMessage, true);
+        if (isAssigned) {
+            Show(BackLight, false);
+            Show(SelectMessage, false);
+            isReadySelection = false;
+        } else {
+            Show(BackLight, true);
+            isReadySelection = true;
+        }
+        return;
+    }
+    Show(DragMessage, isAssigned);
+    Show(HelpMessage, !isAssigned);
+    Show(SelectMessage, false);
+    Show(BackLight, false);
+    isReadySelection = false;
+}
+
+}  // namespace game
