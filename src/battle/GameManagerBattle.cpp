@@ -134,7 +134,12 @@ engine::Routine GameManager::FadeToBattle(int Area) {
     isLeaving = false;
     pendingOutcome = 0;
     pendingFloorBonus = 0;
-    if (GuildMenu* hall = myGuildMenu.get()) hall->ConsumeStamina(SpecialType >= 2 ? 20 : 10);
+    if (GuildMenu* hall = myGuildMenu.get()) {
+        hall->ConsumeStamina(SpecialType >= 2 ? 20 : 10);
+        // The guild master always fights, also before the party screen was ever opened.
+        if (!hall->Party.empty() && hall->Party[0] && hall->Party[0]->dataIndex < 0)
+            hall->SetPartyCharacter(0, 0, 0);
+    }
     PrepareBattle();
     GameState = GS::Battle;
     SetPartyIndex();

@@ -25,15 +25,8 @@ protected:
     void SetUp() override {
         StartInGuild();
         game::GuildMenu& hall = *gm->myGuildMenu;
-        while (hall.Party.size() < 4) {
-            const int i = static_cast<int>(hall.Party.size());
-            auto& box =
-                rt.CreateObject("Box" + std::to_string(i), &hall.object()).AddComponent<game::PartyUIBox>();
-            box.orderIndex = i;
-            box.guildIndex = i;
-            box.dataIndex = i == 0 ? player().Class : -1;
-            hall.Party.emplace_back(&box);
-        }
+        ASSERT_EQ(hall.Party.size(), 4u);
+        driver.Step();
         player().RecentStage[0] = 0;
         player().StageLimit[0] = 0;
     }
@@ -98,6 +91,7 @@ protected:
         EXPECT_EQ(gm->pendingOutcome, 0);
     }
 
+    int LastStage() const { return gm->Stages->AreaTable(0)->StageDataTotal() - 1; }
     int StageGold(int stage) const { return gm->Stages->AreaTable(0)->Stage(stage)->Gold; }
 };
 
@@ -307,8 +301,9 @@ TEST_F(BattleRoadTest, StoryUnlockRules) {
     };
     const auto none = [](game::PlayerData&) {};
     const std::vector<Case> cases{
-        {"area 0's last stage closes the area", 0, 2, none, 7, 1},
-        {"the closing event again when seen", 0, 2, [](game::PlayerData& p) { p.EventOpen[7] = true; }, 7, 1},
+        {"area 0's last stage closes the area", 0, LastStage(), none, 7, LastStage() > 30 ? 2 : 1},
+        {"the closing event again when seen", 0, LastStage(),
+         [](game::PlayerData& p) { p.EventOpen[7] = true; }, 7, LastStage() > 30 ? 2 : 1},
         {"level of member 0 above 20", 0, 0, [](game::PlayerData& p) { p.AllGuildLevel[0] = 21; }, 11, 1},
         {"smite points at most 1", 0, 0, [](game::PlayerData& p) { p.nowSmite = 1; }, 2, 1},
         {"a seen event waits for the next rule", 0, 0,
@@ -367,7 +362,7 @@ TEST_F(BattleRoadTest, AreaOpeningsHappenWhetherOrNotTheirEventIsFree) {
 // A won battle's story event plays after the clean-up.
 TEST_F(BattleRoadTest, AWinOfTheAreasLastStagePlaysItsClosingEvent) {
     player().EventOpen.assign(22, false);
-    StartCampaign(2);
+    StartCampaign(LastStage());
     KillEnemies(0);
     Settle();
     CloseBoxes();
