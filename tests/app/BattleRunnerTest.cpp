@@ -25,9 +25,9 @@ app::BattleRunResult RunOnce(unsigned seed, int stage) {
 }
 
 TEST(BattleRunner, TheSameSeedReplaysTheBattleAndAnotherSeedFightsAnother) {
-    const app::BattleRunResult first = RunOnce(7, 2);
-    const app::BattleRunResult again = RunOnce(7, 2);
-    const app::BattleRunResult other = RunOnce(8, 2);
+    const app::BattleRunResult first = RunOnce(7, 10);
+    const app::BattleRunResult again = RunOnce(7, 10);
+    const app::BattleRunResult other = RunOnce(8, 10);
     ASSERT_NE(first.outcome, "error") << first.error;
     EXPECT_NE(first.outcome, "timeout");
     EXPECT_GT(first.frames, 0);
