@@ -172,7 +172,12 @@ void GameManager::PrepareBattle() {
                 PartyUITemplate ? rt.Instantiate(PartyUITemplate, BattleUIParent.get()) : nullptr) {
             box->SetName("PartyUI" + std::to_string(i));
             box->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-            box->SetActive(true);
+            box->transform().SetLocalPosition(CharacterUIBox::RestPlace(i));
+            // A slot whose party box is empty shows no battle box.
+            const GuildMenu* hall = myGuildMenu.get();
+            const PartyUIBox* partyBox =
+                hall != nullptr && slot < hall->Party.size() ? hall->Party[slot].get() : nullptr;
+            box->SetActive(partyBox != nullptr && partyBox->dataIndex >= 0);
             if (character != nullptr) character->myUI = box->GetComponent<CharacterUIBox>();
         }
         Party[slot] = character;
