@@ -59,6 +59,14 @@ TEST_F(BackKey, EachStateTakesItsRoute) {
         gm->myGuildMenu->Gold->SetText("");
         driver.Back();
         EXPECT_EQ(gm->GameState, r.to);
+        if (r.from == GS::Battle) {
+            // The battle asks whether to leave; No keeps it.
+            ASSERT_NE(OpenBox(), nullptr);
+            driver.Step(Frames(0.5));
+            OpenBox()->GetButton(-1);
+            driver.Step(Frames(0.5));
+            EXPECT_EQ(gm->GameState, GS::Battle);
+        }
         EXPECT_EQ(OpenBox(), nullptr);
         // The screen follows and the status texts are refreshed.
         if (r.to == GS::Party || r.to == GS::Guild) {
