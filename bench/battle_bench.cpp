@@ -1,10 +1,11 @@
 // One battle frame of game logic: four party fighters against four enemies, archers and mages
-// shooting straight and arcing projectiles and lightning, hit effects and damage numbers
-// (the limit is 0.1 ms per frame).
+// shooting straight and arcing projectiles and lightning, hit effects and damage numbers, every
+// fighter holding buffs and casting its skills (the limit is 0.1 ms per frame).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/BossUI.h"
@@ -33,7 +34,16 @@
 namespace {
 
 // A row that never falls (the battle goes on for as long as the benchmark runs).
-services::JsonRows::Row Row(const std::string& name, int projectile, int attackType) {
+// Every row's first skill buffs the attack of its whole side for 5 s every 6 s; the second is
+// its own kind.
+struct SecondSkill {
+    int kind, target;
+    float param;
+    int ptype;
+    float param2;
+};
+
+services::JsonRows::Row Row(const std::string& name, int projectile, int attackType, SecondSkill second) {
     services::JsonRows::Row row;
     for (const char* column :
          {"Level",   "Faction",   "ClassType", "Race",     "Gender",   "Image",  "GrowHP", "maxMP",
@@ -61,6 +71,15 @@ services::JsonRows::Row Row(const std::string& name, int projectile, int attackT
     row.Set("AttEffect", "13");
     row.Set("Projectile", std::to_string(projectile));
     row.Set("AttType", std::to_string(attackType));
+    for (auto [column, value] : {std::pair{"Skill1", "6"}, std::pair{"S1CD", "6"}, std::pair{"S1Target", "3"},
+                                 std::pair{"S1Param", "5"}, std::pair{"S1PType", "3"},
+                                 std::pair{"S1Param2", "5"}, std::pair{"S2CD", "4"}})
+        row.Set(column, value);
+    row.Set("Skill2", std::to_string(second.kind));
+    row.Set("S2Target", std::to_string(second.target));
+    row.Set("S2Param", std::to_string(second.param));
+    row.Set("S2PType", std::to_string(second.ptype));
+    row.Set("S2Param2", std::to_string(second.param2));
     return row;
 }
 
@@ -69,8 +88,10 @@ game::CharacterData& Table(engine::Runtime& rt, const std::string& name) {
     table.autoUpdate = false;
     table.TableName = name;
     // A knight, an archer, a stone thrower (arcs) and a lightning mage; the sheet's row 0 is skipped.
-    std::vector<services::JsonRows::Row> rows{Row("skip", 0, 0), Row("Knight", 0, 0), Row("Archer", 1, 0),
-                                              Row("Thrower", 6, 0), Row("Mage", -1, 1)};
+    // Their second skills: a charge, a volley at every foe, a slow of every foe, and a regeneration.
+    std::vector<services::JsonRows::Row> rows{
+        Row("skip", 0, 0, {}), Row("Knight", 0, 0, {1, 1, 30, 0, 0}), Row("Archer", 1, 0, {3, 4, 20, 1, 0}),
+        Row("Thrower", 6, 0, {9, 4, -20, 0, 0}), Row("Mage", -1, 1, {6, 3, 5, 1, 4})};
     table.SetCharacterData(rows, false);
     return table;
 }
@@ -174,8 +195,20 @@ void BM_BattleFrame(benchmark::State& state) {
     for (int i = 0; i < 600; ++i)
         rt.Step(1.0 / 60.0);
 
-    for (auto _ : state)
+    // The guild master's skills fire as soon as they are ready, as if its buttons were pressed.
+    game::Character* master = gm.Party[0].get();
+    int casts = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k)
+            if (master->SkillCount[static_cast<std::size_t>(k)] <= 0.0f && master->CastSkill(k)) ++casts;
         rt.Step(1.0 / 60.0);
+    }
+    int buffs = 0;
+    for (const auto& side : {gm.Party, gm.BossMob})
+        for (const engine::Ref<game::Character>& c : side)
+            buffs += c->RunningValueBuffs(3);
+    state.counters["attack_buffs"] = static_cast<double>(buffs);
+    state.counters["master_casts"] = static_cast<double>(casts);
     state.counters["projectiles"] = static_cast<double>(rt.FindObjectsOfType<game::Projectile>().size());
     state.counters["objects"] = static_cast<double>(rt.objectCount());
 }

@@ -22,22 +22,22 @@ namespace {
 
 using Kind = TourRunner::Step::Kind;
 
-const engine::Object* FindActive(const engine::Object& o, std::string_view name,
-                                 const std::function<bool(const engine::Object&)>& wanted) {
-    if (!o.activeInHierarchy()) return nullptr;
-    if (o.name() == name && wanted(o)) return &o;
-    for (const engine::Transform* child : o.transform().children()) {
-        if (const engine::Object* found = FindActive(child->object(), name, wanted)) return found;
-    }
-    return nullptr;
+void FindActive(const engine::Object& o, std::string_view name,
+                const std::function<bool(const engine::Object&)>& wanted,
+                std::vector<const engine::Object*>& found) {
+    if (!o.activeInHierarchy()) return;
+    if (o.name() == name && wanted(o)) found.push_back(&o);
+    for (const engine::Transform* child : o.transform().children())
+        FindActive(child->object(), name, wanted, found);
 }
 
-const engine::Object* FindActive(const engine::Runtime& runtime, std::string_view name,
-                                 const std::function<bool(const engine::Object&)>& wanted) {
-    for (const engine::Object* root : runtime.roots()) {
-        if (const engine::Object* found = FindActive(*root, name, wanted)) return found;
-    }
-    return nullptr;
+// Every active object of that name that the check wants, in hierarchy order.
+std::vector<const engine::Object*> FindActive(const engine::Runtime& runtime, std::string_view name,
+                                              const std::function<bool(const engine::Object&)>& wanted) {
+    std::vector<const engine::Object*> found;
+    for (const engine::Object* root : runtime.roots())
+        FindActive(*root, name, wanted, found);
+    return found;
 }
 
 }  // namespace
@@ -111,19 +111,20 @@ std::string TourRunner::ShotPath(std::string_view screen) const {
 }
 
 std::optional<engine::Vec2> TourRunner::ButtonCentre(const engine::Runtime& runtime, std::string_view name) {
-    const engine::Object* o = FindActive(runtime, name, [](const engine::Object& candidate) {
-        const engine::Button* b = candidate.GetComponent<engine::Button>();
-        return b != nullptr && b->isActiveAndEnabled() &&
-               candidate.GetComponent<engine::RectTransform>() != nullptr;
-    });
-    if (o == nullptr) return std::nullopt;
-    const engine::Quad q = o->GetComponent<engine::RectTransform>()->ScreenQuad();
-    const engine::Vec2 centre = (q.p[0] + q.p[1] + q.p[2] + q.p[3]) * 0.25f;
-    // Only a button a finger would hit: nothing else on top of it there.
-    const engine::Graphic* hit = engine::EventSystem::Raycast(centre);
-    for (const engine::Transform* t = hit == nullptr ? nullptr : &hit->object().transform(); t != nullptr;
-         t = t->parent()) {
-        if (&t->object() == o) return centre;
+    // Several screens may hold a button of the same name; the one a finger would hit counts.
+    for (const engine::Object* o : FindActive(runtime, name, [](const engine::Object& candidate) {
+             const engine::Button* b = candidate.GetComponent<engine::Button>();
+             return b != nullptr && b->isActiveAndEnabled() &&
+                    candidate.GetComponent<engine::RectTransform>() != nullptr;
+         })) {
+        const engine::Quad q = o->GetComponent<engine::RectTransform>()->ScreenQuad();
+        const engine::Vec2 centre = (q.p[0] + q.p[1] + q.p[2] + q.p[3]) * 0.25f;
+        // Only a button a finger would hit: nothing else on top of it there.
+        const engine::Graphic* hit = engine::EventSystem::Raycast(centre);
+        for (const engine::Transform* t = hit == nullptr ? nullptr : &hit->object().transform(); t != nullptr;
+             t = t->parent()) {
+            if (&t->object() == o) return centre;
+        }
     }
     return std::nullopt;
 }
@@ -175,7 +176,7 @@ bool TourRunner::AfterFrame(engine::Runtime& runtime, engine::sdl::SdlRenderer* 
                 NextStep();
                 break;
             case Kind::Until:
-                if (FindActive(runtime, step.name, [](const engine::Object&) { return true; }) != nullptr) {
+                if (!FindActive(runtime, step.name, [](const engine::Object&) { return true; }).empty()) {
                     NextStep();
                     break;
                 }

@@ -202,7 +202,7 @@ bool Character::SetMyData(int num, int Type, int mylevel) {
         fSK = g;
     }
 
-    bonusAD = bonusAP = CritUp = Vamp = 0.0f;
+    EndValueBuffs();
     isCloaking = isInvinvible = isStunned = isExtacy = false;
     StunTime = 0.0f;
 
@@ -274,7 +274,7 @@ void Character::ChangeMyData(int num, int Type) {
     }
     level = L;
 
-    bonusAD = bonusAP = Vamp = CritUp = 0.0f;
+    EndValueBuffs();
 
     myName = row->Name();
     ShowName();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "battle/AIState.h"
 #include "data/CharacterSet.h"
@@ -193,13 +194,80 @@ public:
     // not yet activated; null without a game manager or template.
     static engine::Object* ShowOnCanvas(const engine::Template& t, engine::Vec3 world);
 
-    // ---- Skills (the skills' operations fill these in).
-    // Casts skill num; false when refused. Until the skills exist every cast is refused.
+    // ---- Skills: casting, effects, targets, buffs and status effects.
+    // SkillKind.
+    static constexpr int kChargePhysical = 1;
+    static constexpr int kChargeMagic = 2;
+    static constexpr int kRangedPhysical = 3;
+    static constexpr int kRangedMagic = 4;
+    static constexpr int kHealing = 5;
+    static constexpr int kTimedBuff = 6;
+    static constexpr int kAttackDefChange = 7;
+    static constexpr int kMagicDefChange = 8;
+    static constexpr int kHasteSlow = 9;
+    static constexpr int kCloaking = 10;
+    static constexpr int kStunStrike = 11;
+    static constexpr int kManaBurn = 12;
+    static constexpr int kFocusFire = 13;
+    static constexpr int kDispelling = 14;
+    static constexpr int kRevival = 15;
+    static constexpr int kAbsorb = 16;
+    static constexpr int kCooldownCut = 17;
+    static constexpr int kInvulnerability = 18;
+    static constexpr int kRaiseZombie = 19;
+
+    // Casts skill num (0 or 1); false, with nothing changed, when the cast is refused.
     bool CastSkill(int num);
+    void ActSkill(int SkillIndex, int num, float delay);
+    void SetBuffLine(Character* Target);
+    void RangedSkill(int SkillType, int num, float delay);
+    engine::Routine MoveSkill(int SkillIndex, int SkillNum, float Speed, float damage, int type, int proj,
+                              float AttRange, int EffectNum);
+    engine::Routine SkillDelay(float delay);
+    engine::Routine HealDelay(float delay);
+    // The skill button's fill for skill n: (cooldown - count) / cooldown; a cooldown of 0 or less
+    // reads as full once the count has run out, so the gauge never divides by zero.
+    float SkillFill(int n) const;
+
+    // Target choice. A slot outside 0..3 reads as no fighter.
     Character* GetFriendly(int num) const;
     int GetFriendlyLength() const { return kSlots; }
+    int getDispellTarget(bool isFriendly) const;
+    int getHealTarget() const;
+    int getPowerBuffTarget(int attType) const;
+    int getBuffTarget() const;
+    int getDeadTarget(bool mySide) const;
+    int getDeadTargetEnemy() const;
+
+    // Timed buffs (BuffType 1 to 6).
+    void SetBuff(int caster, int type, float param, float duration);
+    engine::Routine BuffRegenHP(int caster, float param, float duration);
+    engine::Routine BuffRegenMP(float param, float duration);
+    engine::Routine BuffAD(float param, float duration);
+    engine::Routine BuffAP(float param, float duration);
+    engine::Routine BuffVamp(float param, float duration);
+    engine::Routine BuffCrit(float param, float duration);
+    // Ends every running value buff without reward and zeroes the four sums; the routines that
+    // still run then leave the new sums alone.
+    void EndValueBuffs();
+    // The value buffs that run now, by BuffType 3 to 6.
+    int RunningValueBuffs(int type) const;
+
+    // Status effects.
+    void GetMana(float mana);
+    void Recover(float heal, bool extacy);
     // The joy hop: the fighter leaps and returns to its spot.
     engine::Routine doExtacy(float Up, float Down);
+    engine::Routine doCloak(float duration);
+    void Invincible(float duration);
+    engine::Routine doInvincible(float duration);
+    void Stun(float duration);
+    engine::Routine doStun(float duration);
+    engine::Routine DoForceTarget(float duration);
+    engine::Routine RemoveAllDebuff();
+    engine::Routine RemoveAllBuff();
+    void Dispell(Character* Owner, float getHP, float getMP, bool ForFriend);
+    void Resurrect(float HP);
 
     // The character table of a CharacterTableCode; null when none is linked.
     static CharacterData* Table(int Type);
@@ -230,6 +298,37 @@ private:
     void StealLife(float damage, const Character& target);
     bool RollCritical();
     engine::Routine EndEffects(bool debuffs);
+
+    // ---- Skills.
+    struct ValueBuff {
+        int id;
+        int type;
+        float amount;
+    };
+    std::vector<ValueBuff> valueBuffs;
+    int nextValueBuff = 0;
+    int cloaks = 0;
+    int invincibles = 0;
+
+    void DispelReward();
+    bool BuffRemoved(float amount) const;
+    engine::Routine ValueBuffRoutine(int type, float param, float duration);
+    void SumValueBuffs(int type);
+    bool ValueBuffRuns(int id) const;
+    float& BuffSum(int type);
+    void ShowBuffMarkers(int type, float amount, bool on);
+    void InstantSkill(int kind, int num);
+    void CastManaBurn(int num);
+    void CastDispelling(int num);
+    void CastRevival(int num, int dead);
+    void CastAbsorb(int num);
+    void CastCooldownCut(int num);
+    void CastInvulnerability(int num);
+    void CastRaiseZombie(int target);
+    void HasteSlowOn(Character& F, float p, bool hostile);
+    void StartWalk(int kind, int num, float speed, float damage, int type, float range);
+    engine::Object* MakeLine(int entry, Character& target);
+    void Shoot(int code, Character* target, float damage, int kind, bool splash);
 };
 
 }  // namespace game

@@ -179,21 +179,4 @@ engine::Routine Character::HitMotion() {
     SpritePitch = {0.0f, 0.0f, 0.0f};
 }
 
-// ---- Skills: the skills' operations fill these in.
-
-bool Character::CastSkill(int /*num*/) {
-    return false;
-}
-
-engine::Routine Character::doExtacy(float Up, float Down) {
-    // Until the status effects exist the hop is only the pause it gives: no damage cut beyond it.
-    transform().SetLocalRotation(0.0f);
-    isExtacy = true;
-    myState = AIState::Back;
-    co_await engine::WaitSeconds(static_cast<double>(Up + Down));
-    isExtacy = false;
-    SpritePitch = {0.0f, 0.0f, 0.0f};
-    transform().SetLocalRotation(0.0f);
-}
-
 }  // namespace game

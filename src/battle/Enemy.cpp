@@ -260,7 +260,7 @@ void Enemy::InitializeZombie(CharacterSet Target, int zombieLevel, engine::Vec3 
     myData = Target;
     KillCount = 0;
     if (engine::Object* bar = HP_Bar.get()) bar->SetActive(true);
-    bonusAD = bonusAP = Vamp = CritUp = 0.0f;
+    EndValueBuffs();
     isCloaking = isInvinvible = isStunned = isExtacy = false;
     myName = Target.Name();
     ShowName();

@@ -261,6 +261,14 @@ public:
     void ResultOK() {}
 
     // ---- Guild operations (defined with the guild hall).
+    // Draws a closed hero class whose requirements are met; true with NewCharaNum set when one is
+    // drawn, else NewCharaNum 0 and false.
+    bool NewCharacter(int bonus);
+    // The smite services of the smite screen; each asks first and refreshes the screen's prices.
+    void UpgradeSmiteLevel();
+    void UpgradeSmiteStock();
+    void RefillSmite();
+    void RefillSmiteAD();
     // The spouse leaves the guild.
     void Kicked();
     // The training ends at once with the outcome reached so far.
@@ -306,8 +314,7 @@ public:
     void FinalizeBattle();
     void RestartBattle();
     engine::Routine FadeToRestart();
-    // Guild draws after a won battle (defined with the guild hall).
-    bool NewCharacter(int bonus);
+    // The member draw after a won battle (defined with the guild hall).
     bool NewNPC();
     // The battle's templates and the parents of its fighters and of its party boxes.
     engine::Template PartyTemplate;

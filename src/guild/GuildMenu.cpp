@@ -927,11 +927,7 @@ int GuildMenu::GetIndexFromOrder(int index) const {
     return -1;
 }
 
-// The guild's draws after a won battle; the guild hall fills them in. Until then nothing is drawn.
-bool GameManager::NewCharacter(int /*bonus*/) {
-    NewCharaNum = 0;
-    return false;
-}
+// The member draw after a won battle; the guild hall fills it in. Until then nothing is drawn.
 bool GameManager::NewNPC() {
     return false;
 }

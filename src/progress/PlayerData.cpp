@@ -582,6 +582,12 @@ void PlayerData::Load() {
     EnsureListLengths(tables);
     SaveBatch batch;
 
+    // Paid at the temple. The cap comes first: the levels read below are held to it. Saves made
+    // before the temple stored these have no such keys and keep the base cap and no masteries.
+    MaxLevel = std::max(ReadInt("nMaxLevel", kBaseMaxLevel), kBaseMaxLevel);
+    for (std::size_t c = 0; c < ClassMaster.size(); ++c)
+        ClassMaster[c] = ReadBool(Key("nClassMaster_", c), false);
+
     for (std::size_t a = 0; a < RecentStage.size(); ++a) {
         const std::string stageKey = Key("nStage_", a);
         ApplyStageCode(static_cast<int>(a), ReadInt(stageKey, 0), stageKey);
@@ -892,6 +898,17 @@ void PlayerData::SaveMobKilled(int num) {
 void PlayerData::SaveBuff(int i) {
     if (!initialized) return;
     if (ValidIndex(i, BuffTime.size(), "shop buff")) PutDate(Key("nBuffTime_", i), BuffTime[i]);
+    UploadData();
+}
+
+void PlayerData::SaveTemple() {
+    if (!initialized) return;
+    {
+        SaveBatch batch;
+        PutInt("nMaxLevel", MaxLevel);
+        for (std::size_t c = 0; c < ClassMaster.size(); ++c)
+            SetUserData(Key("nClassMaster_", c), engine::text::BoolText(ClassMaster[c]), false);
+    }
     UploadData();
 }
 

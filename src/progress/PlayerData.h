@@ -28,6 +28,7 @@ public:
 
     // The shared instance; reads as null while no progress record exists.
     static engine::Ref<PlayerData> one;
+    static constexpr int kBaseMaxLevel = 200;
 
     // ---- Settings, mirrored in the device preference store.
     int Language = 0;  // LanguageCode: Korean 0, English 1, Japanese 2
@@ -63,11 +64,12 @@ public:
     std::vector<bool> ClassOpen;
     std::vector<int> ClassLevel;
     std::vector<int> ClassExp;
-    std::vector<bool> ClassMaster;  // kept by the temple, not saved
+    std::vector<bool> ClassMaster;  // masteries of the temple, saved as "nClassMaster_<class>"
     int Level = 0;
     int nowExp = 0;
     int nextExp = 100;
-    int MaxLevel = 200;
+    // The level cap; the temple's rebirth raises it by 10 and it is saved as "nMaxLevel".
+    int MaxLevel = kBaseMaxLevel;
     int MaxLevelOfAll = 0;
     int SumHero = 0;
     int SumLevel = 0;
@@ -169,6 +171,8 @@ public:
     void SaveMobKilled(int num);
     void SaveBuff(int i);
     void SaveLanguage();
+    // The temple's paid benefits: the raised level cap and the masteries.
+    void SaveTemple();
     void CheckCharaCount();
     void SetSmiteDamage();
 

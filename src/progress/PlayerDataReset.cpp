@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/TextUtil.h"
 #include "engine/WallClock.h"
+#include "flow/GameManager.h"
 #include "progress/MainSceneLinks.h"
 #include "progress/PlayerData.h"
 #include "progress/RecordCodes.h"
@@ -56,10 +57,16 @@ void PlayerData::ResetSave() {
     {
         SaveBatch batch;
         WriteResetKeys(false);
-        engine::Ref<PlayerData> self(this);
-        services::Services::gameServices().ResetAllAchievements([self](bool success) {
-            if (self) self->ResetAchievements(success);
-        });
+        // Through the achievements screen, which hands the platform's answer back to this record;
+        // outside the main scene straight to the platform.
+        if (GameManager* gm = GameManager::one.get(); gm != nullptr && gm->myAchieveMenu) {
+            gm->myAchieveMenu->ResetAchievements();
+        } else {
+            engine::Ref<PlayerData> self(this);
+            services::Services::gameServices().ResetAllAchievements([self](bool success) {
+                if (self) self->ResetAchievements(success);
+            });
+        }
         WriteResetKeys(true);
     }
     // The record takes the new values at once, so that a save made while the screen is dark writes
@@ -84,6 +91,9 @@ void PlayerData::WriteResetKeys(bool classPart) {
             put(NumberedKey("nNoticedArea_", a), a == 0 ? True : False, false);
         }
         put("nAreaOpen", "1", false);
+        put("nMaxLevel", std::to_string(kBaseMaxLevel), false);
+        for (std::size_t c = 0; c < ClassMaster.size(); ++c)
+            put(NumberedKey("nClassMaster_", c), False, false);
         put("nBestDungeon", "0", false);
         put("nBestScore", "0", false);
         for (std::size_t e = 0; e < EventOpen.size(); ++e)

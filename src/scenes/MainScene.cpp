@@ -33,6 +33,12 @@
 #include "scenes/battle/BattleScreen.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "scenes/guild/GuildHallLayout.h"
+#include "scenes/screens/AchievementScreen.h"
+#include "scenes/screens/CharacterListScreens.h"
+#include "scenes/screens/MissionScreens.h"
+#include "scenes/screens/NewClassScreen.h"
+#include "scenes/screens/OptionScreen.h"
+#include "scenes/screens/ShopScreens.h"
 #include "scenes/story/StoryScene.h"
 #include "services/Services.h"
 #include "widgets/BGMmanager.h"
@@ -301,35 +307,42 @@ void BuildLogo(Object& canvas, GameManager& gm) {
 }
 
 void BuildStatePanels(Object& canvas, GameManager& gm) {
-    gm.myShopMenu = &StatePanel(canvas, "Panel_Shop", kShopWords).root->AddComponent<ShopMenu>();
-    gm.Panel_Shop = &gm.myShopMenu->object();
+    Panel shop = StatePanel(canvas, "Panel_Shop", kShopWords);
+    gm.myShopMenu = &shop.root->AddComponent<ShopMenu>();
+    gm.Panel_Shop = shop.root;
+    BuildShopScreen(*shop.content, *gm.myShopMenu);
 
     Panel smite = StatePanel(canvas, "Panel_Smite", kSmiteWords);
     SmiteMenu& smiteMenu = smite.root->AddComponent<SmiteMenu>();
-    Object& smiteVideo = Element(*smite.content, "SmiteRefillADBack", {0.0f, 0.0f}, {80.0f, 80.0f});
-    smiteMenu.SmiteRefillADBack = &Fill(smiteVideo, {0.95f, 0.75f, 0.2f, 1.0f}, false);
-    smiteMenu.SmiteRefillADBack->SetEnabled(false);
+    BuildSmiteScreen(*smite.content, smiteMenu, engine::Ref<GameManager>(gm));
     gm.SmiteUpgradeMenu = &smiteMenu;
 
     const auto list = [&](const char* name, const Words& title, engine::Ref<engine::Object>& panel,
-                          engine::Ref<HeroMenu>& menu) {
+                          engine::Ref<HeroMenu>& menu, bool hero, bool mob) {
         Panel p = StatePanel(canvas, name, title);
         panel = p.root;
         menu = &p.root->AddComponent<HeroMenu>();
+        menu->isHeroMenu = hero;
+        menu->isMobMenu = mob;
+        BuildCharacterList(*p.content, *menu, engine::Ref<GameManager>(gm));
     };
-    list("Panel_Hero", kHeroWords, gm.Panel_Hero, gm.myHeroMenu);
-    list("Panel_NPC", kMemberWords, gm.Panel_NPC, gm.myNPCMenu);
-    list("Panel_Mob", kMonsterWords, gm.Panel_Mob, gm.myMobMenu);
+    list("Panel_Hero", kHeroWords, gm.Panel_Hero, gm.myHeroMenu, true, false);
+    list("Panel_NPC", kMemberWords, gm.Panel_NPC, gm.myNPCMenu, false, false);
+    list("Panel_Mob", kMonsterWords, gm.Panel_Mob, gm.myMobMenu, false, true);
 
     Panel mission = StatePanel(canvas, "Panel_Mission", kMissionWords);
     gm.Panel_Mission = mission.root;
     gm.myMissionMenu = &mission.root->AddComponent<MissionMenu>();
+    BuildMissionScreen(*mission.content, *gm.myMissionMenu, ContentFile::kAreaCount);
     Panel special = StatePanel(canvas, "Panel_SpecialMission", kSpecialMissionWords);
     gm.Panel_SpecialMission = special.root;
     gm.mySpecialMissionMenu = &special.root->AddComponent<MissionMenu>();
+    gm.mySpecialMissionMenu->isEventMenu = true;
+    BuildMissionScreen(*special.content, *gm.mySpecialMissionMenu, kSpecialMissionRows);
     Panel dungeon = StatePanel(canvas, "Panel_Dungeon", kDungeonWords);
     gm.Panel_Dungeon = dungeon.root;
     gm.myDungeonMenu = &dungeon.root->AddComponent<DungeonMenu>();
+    BuildDungeonScreen(*dungeon.content, *gm.myDungeonMenu);
 
     Panel battle = StatePanel(canvas, "Panel_Battle", kBattleWords, Color::Clear());
     gm.Panel_Battle = battle.root;
@@ -343,14 +356,17 @@ void BuildStatePanels(Object& canvas, GameManager& gm) {
     Panel achievements = StatePanel(canvas, "Panel_Achievement", kAchievementWords);
     gm.Panel_Achievement = achievements.root;
     gm.myAchieveMenu = &achievements.root->AddComponent<AchievementMenu>();
+    BuildAchievementScreen(*achievements.content, *gm.myAchieveMenu);
     gm.Panel_Training = StatePanel(canvas, "Panel_Training", kTrainingWords).root;
     gm.Panel_Gift = StatePanel(canvas, "Panel_Gift", kGiftWords).root;
     Panel option = StatePanel(canvas, "Panel_Option", kOptionWords);
     gm.Panel_Option = option.root;
     gm.myOptionMenu = &option.root->AddComponent<OptionMenu>();
+    BuildOptionScreen(*option.content, *gm.myOptionMenu);
     Panel gacha = StatePanel(canvas, "Panel_Gacha", kNewClassWords);
     gm.Panel_Gacha = gacha.root;
     gm.myNewCharaMenu = &gacha.root->AddComponent<NewCharaMenu>();
+    BuildNewClassScreen(*gacha.content, *gm.myNewCharaMenu);
 
     // The guild scenes over their panels, shown by the game manager in their states.
     Object& training = Stretched(canvas, "TrainingScene");
@@ -365,6 +381,7 @@ void BuildCovers(Object& canvas, GameManager& gm) {
     BuildStaffRoll(canvas, gm);
 
     gm.myMessage = &AddMessageService(canvas);
+    BuildTownPopups(*gm.myMessage, gm);
 
     Object& white = Stretched(canvas, "WhiteScreen");
     gm.WhiteScreen = &Fill(white, Color::White());

@@ -1,9 +1,39 @@
 #include "screens/DungeonMenu.h"
 
+#include "flow/GameManager.h"
+#include "progress/PlayerData.h"
+#include "screens/MissionMenu.h"
+#include "screens/ScreenTexts.h"
+#include "services/Services.h"
+
 namespace game {
 
-// Filled by the town screens subsystem.
-void DungeonMenu::LoadLeaderBoard() {}
-void DungeonMenu::SetPartyIcons() {}
+void DungeonMenu::Awake() {
+    myRank = 0;
+    if (services::Services::Installed())
+        leaderboardID = services::Services::settings().GetText("gameservices.leaderboard.dungeon");
+}
+
+void DungeonMenu::LoadLeaderBoard() {
+    const PlayerData* player = PlayerData::one.get();
+    if (player == nullptr) return;
+    if (MaxLevel) MaxLevel->SetText(ScreenText(428, std::to_string(player->MaxDungeonLevel)));
+    if (MaxScore) MaxScore->SetText(ScreenText(364, std::to_string(player->MaxScore)));
+    if (!services::Services::Installed()) return;
+    services::GameServices& platform = services::Services::gameServices();
+    if (!platform.IsAuthenticated()) return;
+    const engine::Ref<DungeonMenu> self(*this);
+    platform.LoadLocalPlayerScore(
+        leaderboardID, [self](bool /*success*/, const std::optional<services::LeaderboardScore>& score) {
+            DungeonMenu* menu = self.get();
+            if (menu == nullptr || !score) return;
+            menu->myRank = score->rank;
+            if (menu->Rank) menu->Rank->SetText(ScreenText(431, std::to_string(menu->myRank)));
+        });
+}
+
+void DungeonMenu::SetPartyIcons() {
+    CopyPartyIcons(PartyIcon, PartyName);
+}
 
 }  // namespace game

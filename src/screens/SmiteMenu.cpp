@@ -1,8 +1,33 @@
 #include "screens/SmiteMenu.h"
 
+#include <string>
+
+#include "flow/GameManager.h"
+#include "progress/PlayerData.h"
+#include "screens/ScreenTexts.h"
+
 namespace game {
 
-// Filled by the town screens subsystem.
-void SmiteMenu::SetPriceList() {}
+void SmiteMenu::SetPriceList() {
+    const GameManager* gm = GameManager::one.get();
+    const PlayerData* player = PlayerData::one.get();
+    if (gm == nullptr || player == nullptr || !gm->myPrice) return;
+    const int level = gm->myPrice->GetPrice_UpgradeSmite(player->SmiteLevel);
+    const int stock = gm->myPrice->GetPrice_StockUpSmite(player->maxSmite - 5);
+    const int refill = gm->myPrice->GetPrice_RefillSmite(player->maxSmite - player->nowSmite);
+    const auto set = [](const engine::Ref<engine::Text>& text, const std::string& value) {
+        if (text) text->SetText(value);
+    };
+    set(SmiteUpgradePrice1, ScreenText(211, std::to_string(level)));
+    set(SmiteUpgradePrice2, ScreenText(211, std::to_string(stock)));
+    set(SmiteUpgradePrice3, ScreenText(211, std::to_string(refill)));
+    set(SmiteUpgradeDesc1, ScreenText(212, std::to_string(level), std::to_string(player->SmiteDamage + 20)));
+    set(SmiteUpgradeDesc2, ScreenText(214, std::to_string(stock), std::to_string(player->maxSmite + 1)));
+    set(SmiteUpgradeDesc3, ScreenText(230, std::to_string(refill)));
+}
+
+void SmiteMenu::ExitShop() {
+    if (GameManager* gm = GameManager::one.get()) gm->OnGuildButton();
+}
 
 }  // namespace game

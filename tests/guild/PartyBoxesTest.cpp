@@ -260,6 +260,23 @@ TEST_F(PartyBoxes, BoxesThreeAndFourWaitForCampaignProgress) {
 
 // ---- Back key and the hall's panels.
 
+TEST_F(PartyBoxes, TheHomeButtonFromThePartyBringsTheMainMenuBack) {
+    OpenParty();
+    driver.Step(60);
+    EXPECT_FALSE(hall().MainMenu->activeSelf());
+    // The top bar's home button, pressed on the screen.
+    const engine::Object* home = gm->Panel_Top->Find("Bar/HomeButton");
+    ASSERT_NE(home, nullptr);
+    const engine::Quad quad = home->GetComponent<engine::RectTransform>()->ScreenQuad();
+    driver.Tap((quad.p[0] + quad.p[2]) * 0.5f);
+    driver.Step(60);
+    EXPECT_EQ(gm->GameState, GS::Guild);
+    EXPECT_FALSE(hall().PartyBox->activeSelf());
+    EXPECT_TRUE(hall().MainMenu->activeInHierarchy());
+    // Grown back to full size, not left shrunk by its last hide.
+    EXPECT_FLOAT_EQ(hall().MainMenu->transform().localScale().x, 1.0f);
+}
+
 TEST_F(PartyBoxes, TheBackKeyLeavesThePartyAndTheGuildMasterForTheGuild) {
     OpenParty();
     hall().SetPartyCharacter(1, 3, 1);

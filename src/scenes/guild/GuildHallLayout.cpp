@@ -174,6 +174,9 @@ Object& SwitchedPanel(Object& parent, const std::string& name, Vec2 centre, Vec2
     UIcontrol& control = o.AddComponent<UIcontrol>();
     control.duration = 0.25f;
     control.changeScale = true;
+    // Shown again after its deactivation, the panel is searched while still inactive and finds no
+    // element to play; the element then plays its own transition, else it would stay shrunk.
+    control.playAuto = true;
     return o;
 }
 

@@ -1,0 +1,205 @@
+#include "scenes/screens/CharacterListScreens.h"
+
+#include <string>
+
+#include "flow/GameManager.h"
+#include "scenes/screens/ScreenLayout.h"
+#include "screens/CharaInfoPopup.h"
+#include "screens/HeroIcon.h"
+#include "screens/HeroMenu.h"
+#include "screens/NewCharaMenu.h"
+#include "screens/SkillInfoPopup.h"
+#include "widgets/MessageManager.h"
+#include "widgets/ZoomBox.h"
+
+namespace game {
+
+using namespace screens_layout;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kCells = 36;
+constexpr int kColumns = 6;
+constexpr Words kHeroTabWords{"영웅", "Heroes", "ヒーロー"};
+constexpr Words kMemberTabWords{"길드원", "Members", "メンバー"};
+constexpr Words kMonsterTabWords{"몬스터", "Monsters", "モンスター"};
+constexpr Words kDrawWords{"새 직업 뽑기", "Draw a Class", "クラスを引く"};
+constexpr Words kOkWords{"확인", "OK", "OK"};
+
+engine::Button& WordsButton(engine::Object& parent, const std::string& name, Vec2 at, Vec2 size,
+                            const Words& words, std::function<void()> action) {
+    engine::Text* caption = nullptr;
+    engine::Button& b = TextButton(parent, name, at, size, -1, std::move(action), &caption);
+    AddWords(*caption, words);
+    return b;
+}
+
+HeroIcon& BuildCell(engine::Object& grid, int n) {
+    const float x = -412.5f + 165.0f * static_cast<float>(n % kColumns);
+    const float y = 512.0f - 205.0f * static_cast<float>(n / kColumns);
+    engine::Object& cell = Element(grid, "Cell" + std::to_string(n), {x, y}, {155.0f, 195.0f});
+    HeroIcon& icon = cell.AddComponent<HeroIcon>();
+    icon.MyNum = n;
+    icon.Frame = &Fill(cell, {0.55f, 0.45f, 0.3f, 0.9f}, true);
+    engine::Object& back = Element(cell, "Back", {0.0f, 0.0f}, {147.0f, 187.0f});
+    icon.Back = &Fill(back, icon.BackColor);
+    icon.Icon = &PictureElement(cell, "Icon", {0.0f, 22.0f}, {130.0f, 130.0f});
+    icon.Name = &Label(cell, "Name", {0.0f, -60.0f}, {150.0f, 36.0f}, 26, engine::TextAnchor::MiddleCenter);
+    icon.Level = &Label(cell, "Level", {0.0f, -84.0f}, {150.0f, 26.0f}, 22, engine::TextAnchor::MiddleCenter);
+    engine::Object& mark = Element(cell, "CurrentMark", {0.0f, 80.0f}, {150.0f, 34.0f});
+    Fill(mark, {0.7f, 0.2f, 0.15f, 0.9f});
+    icon.CurrentMarkText =
+        &Label(mark, "Text", {0.0f, 0.0f}, {146.0f, 32.0f}, 24, engine::TextAnchor::MiddleCenter);
+    mark.SetActive(false);
+    icon.CurrentMark = &mark;
+    const engine::Ref<HeroIcon> self(icon);
+    cell.AddComponent<engine::Button>().AddListener([self] {
+        if (HeroIcon* i = self.get()) i->ClickMyIcon();
+    });
+    return icon;
+}
+
+}  // namespace
+
+void BuildCharacterList(engine::Object& content, HeroMenu& menu, const engine::Ref<GameManager>& gm) {
+    struct Tab {
+        const char* name;
+        Words words;
+        void (GameManager::*open)();
+        engine::Ref<engine::Image> HeroMenu::*field;
+    };
+    const Tab tabs[] = {{"HeroTab", kHeroTabWords, &GameManager::OnHeroButton, &HeroMenu::HeroTab},
+                        {"NPCTab", kMemberTabWords, &GameManager::OnNPCButton, &HeroMenu::NPCTab},
+                        {"MobTab", kMonsterTabWords, &GameManager::OnMobButton, &HeroMenu::MobTab}};
+    for (int t = 0; t < 3; ++t) {
+        const auto open = tabs[t].open;
+        engine::Button& b =
+            WordsButton(content, tabs[t].name, {-330.0f + 330.0f * static_cast<float>(t), 580.0f},
+                        {310.0f, 100.0f}, tabs[t].words, [gm, open] {
+                            if (GameManager* m = gm.get()) (m->*open)();
+                        });
+        menu.*(tabs[t].field) = b.object().GetComponent<engine::Image>();
+    }
+    engine::Object& grid = Element(content, "Grid", {0.0f, -100.0f}, {1000.0f, 1260.0f});
+    Fill(grid, kRowBack);
+    for (int n = 0; n < kCells; ++n)
+        menu.Heros.emplace_back(&BuildCell(grid, n));
+    if (!menu.isHeroMenu) return;
+    const engine::Ref<HeroMenu> self(menu);
+    TextButton(content, "SetHeroButton", {-330.0f, -790.0f}, {310.0f, 110.0f}, 49, [self] {
+        if (HeroMenu* m = self.get()) m->SetHero();
+    });
+    TextButton(content, "RandomHeroButton", {0.0f, -790.0f}, {310.0f, 110.0f}, 50, [self] {
+        if (HeroMenu* m = self.get()) m->RandomHero();
+    });
+    menu.RandomPrice = &Label(content, "RandomPrice", {0.0f, -868.0f}, {310.0f, 44.0f}, 32,
+                              engine::TextAnchor::MiddleCenter);
+    WordsButton(content, "GotchaButton", {330.0f, -790.0f}, {310.0f, 110.0f}, kDrawWords, [self] {
+        if (HeroMenu* m = self.get()) m->Gotcha();
+    });
+}
+
+void BuildTownPopups(MessageManager& messages, GameManager& gm) {
+    engine::Object& layer = messages.object().runtime().CreateObject("PopupLayer", &messages.object());
+    auto& area = layer.AddComponent<engine::RectTransform>();
+    area.SetAnchors(engine::AnchorPreset::Stretch);
+    area.SetSizeDelta({0.0f, 0.0f});
+
+    // The character pop-up.
+    engine::Object& box = Element(layer, "CharaInfoPopup", {0.0f, 0.0f}, {1000.0f, 1500.0f});
+    Fill(box, kBoxBack, true);
+    CharaInfoPopup& popup = box.AddComponent<CharaInfoPopup>();
+    popup.myZoom = &box.AddComponent<ZoomBox>();
+    const engine::Ref<CharaInfoPopup> self(popup);
+    popup.FocusImage = &PictureElement(box, "FocusImage", {-300.0f, 520.0f}, {300.0f, 300.0f});
+    popup.FocusName =
+        &Label(box, "FocusName", {170.0f, 610.0f}, {600.0f, 80.0f}, 54, engine::TextAnchor::MiddleLeft, true);
+    popup.FocusClass = &Label(box, "FocusClass", {170.0f, 530.0f}, {600.0f, 60.0f}, 38);
+    popup.FocusLevel = &Label(box, "FocusLevel", {170.0f, 470.0f}, {600.0f, 50.0f}, 34);
+    engine::Object& exp = Element(box, "ExpGuage", {170.0f, 400.0f}, {600.0f, 60.0f});
+    Fill(exp, {0.2f, 0.2f, 0.25f, 1.0f});
+    engine::Object& expBar = Element(exp, "Bar", {-300.0f, 0.0f}, {600.0f, 60.0f});
+    expBar.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
+    expBar.GetComponent<engine::RectTransform>()->SetAnchoredPosition({-300.0f, 0.0f});
+    popup.FocusExpBar = &Fill(expBar, {0.35f, 0.75f, 0.3f, 1.0f});
+    popup.FocusExpText =
+        &Label(exp, "Text", {0.0f, 0.0f}, {580.0f, 56.0f}, 32, engine::TextAnchor::MiddleCenter);
+    popup.ExpGuage = &exp;
+    engine::Object& love = Element(box, "LoveGuage", {170.0f, 400.0f}, {600.0f, 60.0f});
+    Fill(love, {0.2f, 0.2f, 0.25f, 1.0f});
+    engine::Object& loveBar = Element(love, "Bar", {-300.0f, 0.0f}, {600.0f, 60.0f});
+    loveBar.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
+    loveBar.GetComponent<engine::RectTransform>()->SetAnchoredPosition({-300.0f, 0.0f});
+    popup.FocusLoveBar = &Fill(loveBar, {0.9f, 0.4f, 0.55f, 1.0f});
+    popup.FocusLoveText =
+        &Label(love, "Text", {0.0f, 0.0f}, {580.0f, 56.0f}, 32, engine::TextAnchor::MiddleCenter);
+    popup.LoveGuage = &love;
+    popup.Description =
+        &Label(box, "Description", {0.0f, 250.0f}, {920.0f, 160.0f}, 32, engine::TextAnchor::UpperLeft);
+    popup.FocusData1 =
+        &Label(box, "FocusData1", {-235.0f, -30.0f}, {450.0f, 370.0f}, 32, engine::TextAnchor::UpperLeft);
+    popup.FocusData2 =
+        &Label(box, "FocusData2", {235.0f, -30.0f}, {450.0f, 370.0f}, 32, engine::TextAnchor::UpperLeft);
+    for (int s = 0; s < 2; ++s) {
+        const float y = -300.0f - 150.0f * static_cast<float>(s);
+        engine::Text* name = nullptr;
+        TextButton(
+            box, "Skill" + std::to_string(s + 1), {-300.0f, y}, {340.0f, 110.0f}, -1,
+            [self, s] {
+                if (CharaInfoPopup* p = self.get()) p->OpenSkillInfo(s);
+            },
+            &name);
+        engine::Text& desc =
+            Label(box, "Skill" + std::to_string(s + 1) + "Desc", {180.0f, y}, {580.0f, 110.0f}, 30);
+        (s == 0 ? popup.FocusSkill1 : popup.FocusSkill2) = name;
+        (s == 0 ? popup.FocusSkill1Desc : popup.FocusSkill2Desc) = &desc;
+    }
+    engine::Object& buttons = Element(box, "Buttons", {0.0f, -650.0f}, {1000.0f, 130.0f});
+    const engine::Ref<GameManager> manager(gm);
+    engine::Button& summon =
+        TextButton(buttons, "SummonButton", {-320.0f, 0.0f}, {300.0f, 120.0f}, 49, [manager] {
+            if (GameManager* m = manager.get(); m != nullptr && m->myHeroMenu) m->myHeroMenu->SetHero();
+        });
+    summon.object().GetComponent<engine::RectTransform>()->SetAnchoredPosition({-320.0f, 12.0f});
+    summon.object()
+        .GetComponentInChildren<engine::Text>()
+        ->object()
+        .GetComponent<engine::RectTransform>()
+        ->SetAnchoredPosition({0.0f, 18.0f});
+    popup.SummonPrice = &Label(summon.object(), "Price", {0.0f, -30.0f}, {260.0f, 40.0f}, 28,
+                               engine::TextAnchor::MiddleCenter);
+    popup.SummonButton = &summon.object();
+    engine::Button& divorce =
+        TextButton(buttons, "DivorceButton", {-320.0f, 0.0f}, {300.0f, 120.0f}, 102, [self] {
+            if (CharaInfoPopup* p = self.get()) p->Divorce();
+        });
+    popup.DivorceButton = &divorce.object();
+    WordsButton(buttons, "OKButton", {320.0f, 0.0f}, {300.0f, 120.0f}, kOkWords, [self] {
+        if (CharaInfoPopup* p = self.get()) p->ButtonOK();
+    });
+    box.SetActive(false);
+
+    // The skill pop-up, over the character pop-up.
+    engine::Object& skillBox = Element(layer, "SkillInfoPopup", {0.0f, 0.0f}, {900.0f, 600.0f});
+    Fill(skillBox, {0.12f, 0.1f, 0.16f, 0.98f}, true);
+    SkillInfoPopup& skill = skillBox.AddComponent<SkillInfoPopup>();
+    skill.myZoom = &skillBox.AddComponent<ZoomBox>();
+    skill.SkillName = &Label(skillBox, "SkillName", {0.0f, 210.0f}, {820.0f, 80.0f}, 50,
+                             engine::TextAnchor::MiddleCenter, true);
+    skill.SkillMP =
+        &Label(skillBox, "SkillMP", {0.0f, 130.0f}, {820.0f, 56.0f}, 34, engine::TextAnchor::MiddleCenter);
+    skill.SkillDesc =
+        &Label(skillBox, "SkillDesc", {0.0f, -20.0f}, {820.0f, 200.0f}, 34, engine::TextAnchor::UpperCenter);
+    const engine::Ref<SkillInfoPopup> skillRef(skill);
+    WordsButton(skillBox, "OKButton", {0.0f, -210.0f}, {300.0f, 110.0f}, kOkWords, [skillRef] {
+        if (SkillInfoPopup* p = skillRef.get()) p->ButtonOK();
+    });
+    skillBox.SetActive(false);
+    gm.SkillPopup = &skill;
+    for (const engine::Ref<HeroMenu>& list : {gm.myHeroMenu, gm.myNPCMenu, gm.myMobMenu})
+        if (HeroMenu* m = list.get()) m->Popup = &popup;
+    if (NewCharaMenu* reveal = gm.myNewCharaMenu.get()) reveal->Popup = &popup;
+}
+
+}  // namespace game

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/CharacterSet.h"
+#include "engine/TextUtil.h"
+#include "flow/FlowTestScene.h"
+#include "progress/RecordCodes.h"
+#include "screens/CharaInfoPopup.h"
+#include "screens/HeroIcon.h"
+#include "screens/HeroMenu.h"
+#include "screens/SkillInfoPopup.h"
+
+namespace {
+
+using game::GS;
+
+class CharacterLists : public flow_test::MainSceneTest {
+protected:
+    void SetUp() override {
+        StartInGuild();
+        driver.Step(Frames(1.0));
+    }
+
+    game::HeroIcon& Cell(game::HeroMenu& menu, int n) { return *menu.Heros[static_cast<std::size_t>(n)]; }
+
+    // Cell n's middle on the 1080 x 1920 screen (origin at the bottom left).
+    static engine::Vec2 CellPoint(int n) {
+        return {540.0f - 412.5f + 165.0f * static_cast<float>(n % 6),
+                960.0f - 100.0f + 512.0f - 205.0f * (n / 6)};
+    }
+
+    void Settle() { driver.Step(Frames(1.0)); }
+
+    // Waits for the open box to take presses, then answers it.
+    void Answer(int result) {
+        ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr && OpenBox()->Initialized; }, 200));
+        OpenBox()->GetButton(result);
+        driver.Step(Frames(1.0));
+    }
+
+    game::CharaInfoPopup& popup() { return *gm->myHeroMenu->Popup; }
+};
+
+TEST_F(CharacterLists, EachListShowsOnlyWhatThePlayerHas) {
+    const int monsters = gm->BossCharaData->CharacterDataTotal();
+    ASSERT_GE(monsters, 2);
+    player().ClassOpen.assign(player().ClassOpen.size(), false);
+    player().ClassOpen[0] = true;
+    player().ClassOpen[2] = true;
+    player().ClassLevel[2] = 7;
+    player().Class = 2;
+    player().AllGuildJoin.assign(player().AllGuildJoin.size(), 0);
+    player().AllGuildJoin[1] = 1;
+    player().AllGuildLevel[1] = 12;
+    player().AllMobKilled.assign(player().AllMobKilled.size(), 0);
+    player().AllMobKilled[1] = 3;
+    // A kill record past the monster table never shows.
+    player().AllMobKilled.resize(static_cast<std::size_t>(monsters) + 1, 0);
+    player().AllMobKilled[static_cast<std::size_t>(monsters)] = 5;
+
+    struct Case {
+        game::GS state;
+        game::HeroMenu* menu;
+        std::vector<int> shown;
+    };
+    for (const Case& c :
+         {Case{GS::HeroList, gm->myHeroMenu.get(), {0, 2}}, Case{GS::NPCList, gm->myNPCMenu.get(), {1}},
+          Case{GS::MobList, gm->myMobMenu.get(), {1}}}) {
+        Enter(c.state);
+        c.menu->SetIcons();
+        Settle();
+        std::vector<int> shown;
+        for (const auto& cell : c.menu->Heros)
+            if (cell->isReleased) shown.push_back(cell->MyNum);
+        EXPECT_EQ(shown, c.shown);
+        // The current-class mark only on the hero list, on the current class.
+        int marks = 0;
+        for (const auto& cell : c.menu->Heros)
+            marks += cell->CurrentMark->activeSelf() ? 1 : 0;
+        EXPECT_EQ(marks, c.menu == gm->myHeroMenu.get() ? 1 : 0);
+        EXPECT_FALSE(Cell(*c.menu, 3).Icon->enabled());
+    }
+    EXPECT_EQ(Cell(*gm->myHeroMenu, 2).Level->text(), "7 " + Text(140));
+    EXPECT_TRUE(Cell(*gm->myHeroMenu, 2).CurrentMark->activeSelf());
+    EXPECT_EQ(Cell(*gm->myNPCMenu, 1).Level->text(), "12 Level");
+    EXPECT_EQ(Cell(*gm->myNPCMenu, 1).Name->text(), gm->NPCCharaData->Row(1)->Name());
+    EXPECT_EQ(Cell(*gm->myMobMenu, 1).Name->text(), "");
+    EXPECT_EQ(gm->myHeroMenu->RandomPrice->text(),
+              game::StringStore_Google::one->SetStr(85, std::to_string(gm->myPrice->GetPrice_RandomHero(0))));
+}
+
+TEST_F(CharacterLists, BuyingTheSelectedClassAsksTakesTheGoldAndIsStored) {
+    player().ClassOpen[1] = true;
+    player().Class = 0;
+    gm->OnHeroButton();
+    Settle();
+    const int price = gm->myPrice->GetPrice_SummonHero(player().SumHero);
+    game::HeroMenu& list = *gm->myHeroMenu;
+
+    // Nothing selected, or the current class: the button does nothing.
+    list.SetHero();
+    EXPECT_EQ(OpenBox(), nullptr);
+    list.SetCursor(0);
+    list.SetHero();
+    EXPECT_EQ(OpenBox(), nullptr);
+
+    // Too little gold: the refusal, nothing spent.
+    player().Gold = price - 1;
+    list.SetCursor(1);
+    list.SetHero();
+    ASSERT_NE(OpenBox(), nullptr);
+    EXPECT_EQ(OpenBox()->TitleText->text(), Text(72));
+    Answer(0);
+    EXPECT_EQ(player().Gold, price - 1);
+
+    // The question left with No changes nothing; Yes buys.
+    player().Gold = price + 10;
+    list.SetHero();
+    EXPECT_EQ(OpenBox()->TitleText->text(), Text(49));
+    Answer(-1);
+    EXPECT_EQ(player().Gold, price + 10);
+    list.SetHero();
+    Answer(1);
+    EXPECT_EQ(player().Gold, 10);
+    EXPECT_EQ(gm->ChangedHero, -1);  // announced and cleared by the game manager outside battles
+    EXPECT_EQ(LocalValue("nGold"), "10");
+    ASSERT_FALSE(services.analytics().Events().empty());
+    const auto& event = services.analytics().Events().back();
+    EXPECT_EQ(event.name, "HeroSummon");
+    EXPECT_EQ(event.Value("FromClass"), 0);
+    EXPECT_EQ(event.Value("ToClass"), 1);
+}
+
+TEST_F(CharacterLists, TheRandomClassAsksAndRefusesWithoutGold) {
+    const int price = gm->myPrice->GetPrice_RandomHero(0);
+    gm->OnHeroButton();
+    Settle();
+    game::HeroMenu& list = *gm->myHeroMenu;
+    player().Gold = price - 1;
+    list.RandomHero();
+    EXPECT_EQ(OpenBox()->TitleText->text(), Text(72));
+    Answer(0);
+    EXPECT_EQ(player().Gold, price - 1);
+    player().Gold = price;
+    list.SetCursor(0);
+    list.RandomHero();
+    EXPECT_EQ(OpenBox()->TitleText->text(), Text(50));
+    Answer(1);
+    EXPECT_EQ(player().Gold, 0);
+    EXPECT_EQ(list.Cursor, -1);
+    EXPECT_EQ(services.analytics().Events().back().name, "HeroRandom");
+    EXPECT_FALSE(services.analytics().Events().back().Value("ToClass"));
+}
+
+TEST_F(CharacterLists, APressOnACellOpensThePopupAndItsSkillButtonOpensTheSkillPopup) {
+    player().AllGuildJoin[1] = 1;
+    gm->OnNPCButton();
+    Settle();
+    driver.Tap(CellPoint(1));
+    driver.Step(Frames(1.0));
+    EXPECT_EQ(gm->myNPCMenu->Cursor, 1);
+    EXPECT_TRUE(popup().object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 1);
+    EXPECT_EQ(popup().FocusName->text(), gm->NPCCharaData->Row(1)->Name());
+    EXPECT_TRUE(popup().LoveGuage->activeSelf());
+    EXPECT_FALSE(popup().ExpGuage->activeSelf());
+
+    // The first skill's button, pressed where it lies on the pop-up.
+    driver.Tap({540.0f - 300.0f, 960.0f - 300.0f});
+    driver.Step(Frames(1.0));
+    ASSERT_TRUE(gm->SkillPopup->object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 2);
+    EXPECT_EQ(gm->SkillPopup->SkillName->text(), gm->NPCCharaData->Row(1)->Skill1Name());
+
+    // One back key closes both.
+    driver.Back();
+    driver.Step(Frames(1.0));
+    EXPECT_FALSE(gm->SkillPopup->object().activeSelf());
+    EXPECT_FALSE(popup().object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 0);
+    EXPECT_EQ(gm->GameState, GS::NPCList);
+}
+
+TEST_F(CharacterLists, TheGaugesFollowExperienceAndAffection) {
+    struct Case {
+        bool hero;
+        int level;
+        int value;
+        std::string text;
+        float bar;
+    };
+    for (const Case& c :
+         {Case{true, 1, 30, " : 30 / 100", 0.3f}, Case{true, 4, 400, " : 400 / 250", 1.0f},
+          Case{false, 1, 1500, " : 1000 / 1000", 1.0f}, Case{false, 1, -300, " : 0 / 1000", 0.0f}}) {
+        if (c.hero) {
+            player().ClassLevel[0] = c.level;
+            player().ClassExp[0] = c.value;
+        } else {
+            player().AllGuildFaction[0] = c.value;
+        }
+        popup().SetData(c.hero, false, false, 0);
+        const engine::Text& text = c.hero ? *popup().FocusExpText : *popup().FocusLoveText;
+        const engine::Image& bar = c.hero ? *popup().FocusExpBar : *popup().FocusLoveBar;
+        EXPECT_EQ(text.text(), Text(c.hero ? 142 : 146) + c.text);
+        EXPECT_FLOAT_EQ(bar.transform().localScale().x, c.bar);
+        EXPECT_EQ(popup().SummonButton->activeSelf(), false);
+    }
+}
+
+TEST_F(CharacterLists, CombatValuesUseTheLevelAndTruncate) {
+    game::CharacterSet row;
+    row.BaseHP = 100;
+    row.GrowHP = 10;
+    row.maxMP = 20;
+    row.AttackPower = 5.9f;
+    row.MagicPower = 2.2f;
+    row.WaitDelay = 3.0f;
+    row.AttackDelay = 0.8f;
+    row.MoveSpeed = 1.5f;
+    row.ComboRate = 10.0f;
+    row.CriticalRate = 5.0f;
+    row.CriticalMultuplier = 1.5f;
+    row.AttackDef = 10.0f;
+    row.MagicDef = 20.0f;
+    row.Projectile = 1;
+    const std::string sep = " : ";
+    const std::string hero1 = game::CharaInfoPopup::CombatColumn1(row, 7, false);
+    EXPECT_EQ(hero1, Text(257) + sep + Text(177) + "\r\n" + Text(147) + sep + "170\r\n" + Text(149) + sep +
+                         "12\r\n" + Text(151) + sep + "3\r\n" + Text(153) + sep + "12\r\n" + Text(155) + sep +
+                         "5%\r\n" + Text(157) + sep + "10.6");
+    const std::string hero2 = game::CharaInfoPopup::CombatColumn2(row, 7, false);
+    EXPECT_EQ(hero2, Text(258) + sep + Text(260) + "\r\n" + Text(148) + sep + "34\r\n" + Text(150) + sep +
+                         "9\r\n" + Text(152) + sep + "1.5\r\n" + Text(154) + sep + "10%\r\n" + Text(156) +
+                         sep + "150%\r\n" + Text(158) + sep + "21.2");
+    // A monster's defences are not scaled by its level.
+    EXPECT_NE(game::CharaInfoPopup::CombatColumn1(row, 7, true).find(Text(157) + sep + "10"),
+              std::string::npos);
+    EXPECT_EQ(game::CharaInfoPopup::CombatColumn1(row, 7, true)
+                  .substr(game::CharaInfoPopup::CombatColumn1(row, 7, true).rfind(sep) + sep.size()),
+              "10");
+    // A delay of 0 shows 0 instead of dividing by it.
+    row.WaitDelay = 0.0f;
+    EXPECT_NE(game::CharaInfoPopup::CombatColumn1(row, 1, false).find(Text(151) + sep + "0\r\n"),
+              std::string::npos);
+}
+
+TEST_F(CharacterLists, TheSkillPopupHalvesTheCooldown) {
+    gm->OnHeroButton();
+    Settle();
+    const auto row = gm->HeroCharaData->Row(0);
+    gm->SkillPopup->SetData(true, false, 0, 1);
+    EXPECT_EQ(gm->SkillPopup->SkillName->text(), row->Skill2Name());
+    EXPECT_EQ(gm->SkillPopup->SkillMP->text(),
+              game::StringStore_Google::one->SetStr(249, std::to_string(row->Skill2Mana),
+                                                    engine::text::ShortestFloat(row->Skill2Cooldown * 0.5f)));
+}
+
+TEST_F(CharacterLists, ThePopupDivorceStoresTheFormerSpouse) {
+    player().AllGuildJoin[1] = 1;
+    player().AllGuildFaction[1] = 900;
+    player().EngagedNPC = 1;
+    gm->OnNPCButton();
+    Settle();
+    driver.Tap(CellPoint(1));
+    driver.Step(Frames(1.0));
+    ASSERT_TRUE(popup().DivorceButton->activeSelf());
+    popup().Divorce();
+    EXPECT_EQ(OpenBox()->TitleText->text(), Text(102));
+    Answer(1);
+    EXPECT_EQ(player().EngagedNPC, -1);
+    EXPECT_EQ(player().AllGuildFaction[1], -100);
+    EXPECT_EQ(popup().FocusLoveText->text(), Text(146) + " : 0 / 1000");
+    // Stored: the spouse and the member's record as a restart reads them.
+    EXPECT_EQ(LocalValue("nEngagedNPC"), "-1");
+    const auto code = game::RecordCodes::ReadNpcRecord(std::stoi(*LocalValue("nNPC_1")));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->faction, -100);
+    // The notice answered, the pop-up has closed with it; a second divorce does nothing.
+    EXPECT_EQ(OpenBox()->TitleText->text(), Text(102));
+    Answer(0);
+    EXPECT_EQ(OpenBox(), nullptr);
+    EXPECT_EQ(gm->MenuDepth, 0);
+    EXPECT_FALSE(popup().object().activeSelf());
+    popup().Divorce();
+    driver.Step();
+    EXPECT_EQ(OpenBox(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/FlowTestScene.h"
+#include "screens/DungeonMenu.h"
+
+namespace {
+
+class DungeonScreen : public flow_test::MainSceneTest {
+protected:
+    void SetUp() override {
+        StartInGuild();
+        driver.Step();
+    }
+    game::DungeonMenu& menu() { return *gm->myDungeonMenu; }
+    const game::StringStore_Google& texts() const { return *game::StringStore_Google::one; }
+};
+
+TEST_F(DungeonScreen, ANewPlayerSeesFloorAndScoreZeroAndNoRankWithoutSignIn) {
+    services.gameServices().SetAuthenticated(false);
+    services.gameServices().SetLocalScore(services::LeaderboardScore{"board.dungeon", 50, 3});
+    menu().Rank->SetText("before");
+    gm->OnDungeonMenuButton();
+    driver.Step(10);
+    EXPECT_EQ(menu().MaxLevel->text(), texts().SetStr(428, std::string("0")));
+    EXPECT_EQ(menu().MaxScore->text(), texts().SetStr(364, std::string("0")));
+    EXPECT_EQ(menu().Rank->text(), "before");
+    EXPECT_EQ(menu().myRank, 0);
+}
+
+TEST_F(DungeonScreen, TheRankArrivesLaterAndAMissingScoreKeepsIt) {
+    services.gameServices().SetAuthenticated(true);
+    services.gameServices().SetLocalScore(services::LeaderboardScore{"board.dungeon", 50, 3});
+    player().MaxDungeonLevel = 12;
+    player().MaxScore = 3400;
+    gm->OnDungeonMenuButton();
+    EXPECT_EQ(menu().MaxLevel->text(), texts().SetStr(428, std::string("12")));
+    EXPECT_EQ(menu().MaxScore->text(), texts().SetStr(364, std::string("3400")));
+    EXPECT_EQ(menu().myRank, 0);
+    driver.Step(10);
+    EXPECT_EQ(menu().myRank, 3);
+    EXPECT_EQ(menu().Rank->text(), texts().SetStr(431, std::string("3")));
+    // The answer also comes when the player has left the screen; no score of the player keeps the rank.
+    services.gameServices().SetLocalScore(std::nullopt);
+    gm->OnDungeonMenuButton();
+    gm->OnGuildButton();
+    driver.Step(10);
+    EXPECT_EQ(menu().myRank, 3);
+    services.gameServices().SetLocalScore(services::LeaderboardScore{"board.dungeon", 80, 1});
+    gm->OnDungeonMenuButton();
+    gm->OnDungeonMenuButton();
+    gm->OnGuildButton();
+    driver.Step(10);
+    EXPECT_EQ(menu().Rank->text(), texts().SetStr(431, std::string("1")));
+}
+
+}  // namespace
