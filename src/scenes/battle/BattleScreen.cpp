@@ -303,7 +303,7 @@ void AddBattleButtons(Object& missionPanel, Object& specialPanel, Object& dungeo
     for (const Entry& e : {Entry{&missionPanel, &GameManager::OnBattleButton},
                            Entry{&specialPanel, &GameManager::OnPatrolButton},
                            Entry{&dungeonPanel, &GameManager::OnDungeonButton}}) {
-        engine::Button& b = Button(*e.panel, "BattleButton", {0.0f, -700.0f}, {520.0f, 150.0f});
+        engine::Button& b = Button(*e.panel, "BattleButton", {0.0f, -830.0f}, {520.0f, 130.0f});
         const auto action = e.action;
         b.AddListener([self, action] {
             if (GameManager* m = self.get()) (m->*action)();
