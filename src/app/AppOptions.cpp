@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include <algorithm>
+
 #include "engine/TextUtil.h"
 #include "services/Profile.h"
 #include "services/Settings.h"
@@ -23,7 +25,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 
 std::string AppUsage() {
     return "usage: guildhall [--headless] [--frames N] [--size WxH] [--screenshot FILE]\n"
-           "                 [--profile DIR] [--set key=value]... [--tour FILE [--tour-shots PATTERN]]\n";
+           "                 [--profile DIR] [--set key=value]... [--tour FILE [--tour-shots PATTERN]]\n"
+           "       guildhall --headless --battle AREA:STAGE [--party ROW,ROW,ROW] --seed N [--profile DIR]\n";
 }
 
 std::string AppHelp() {
@@ -41,6 +44,11 @@ std::string AppHelp() {
         services::Profile::DefaultFolder().string() +
         ")\n"
         "  --set key=value      change one setting for this run (repeatable; checked against the list)\n"
+        "  --battle AREA:STAGE  play one campaign battle headless at the logic's own pace and print\n"
+        "                       its outcome, game seconds, frames and a hash of the final fighters\n"
+        "                       (needs --headless and --seed; a fresh profile unless --profile)\n"
+        "  --party ROW,ROW,ROW  the guild-member rows of party boxes 1 to 3 for --battle (-1 empty)\n"
+        "  --seed N             the battle's random seed for --battle\n"
         "  --help, -h           this text\n"
         "\nSettings: content/settings.json, then <profile>/settings.json, then --set, later winning:\n";
     out += services::SettingsCatalogue::Describe();
@@ -106,10 +114,38 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             if (eq == std::string::npos || eq == 0)
                 return {std::nullopt, "--set needs key=value, not '" + v + "'"};
             o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--battle") {
+            const std::size_t colon = value(v) ? v.find(':') : std::string::npos;
+            const auto area =
+                colon == std::string::npos ? std::nullopt : engine::text::ParseInt(v.substr(0, colon));
+            const auto stage =
+                colon == std::string::npos ? std::nullopt : engine::text::ParseInt(v.substr(colon + 1));
+            if (!area || !stage || *area < 0 || *stage < 0)
+                return {std::nullopt, "--battle needs AREA:STAGE, such as 0:3"};
+            o.battle = std::pair{*area, *stage};
+        } else if (a == "--party") {
+            if (!value(v)) return {std::nullopt, "--party needs ROW,ROW,ROW"};
+            o.party.clear();
+            for (std::size_t start = 0; start <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                const auto row = engine::text::ParseInt(v.substr(start, comma - start));
+                if (!row || *row < -1)
+                    return {std::nullopt, "--party needs up to three rows, such as 2,5,-1"};
+                o.party.push_back(*row);
+                start = comma + 1;
+            }
+            if (o.party.size() > 3) return {std::nullopt, "--party takes at most three rows"};
+        } else if (a == "--seed") {
+            const auto n = value(v) ? engine::text::ParseInt(v) : std::nullopt;
+            if (!n || *n < 0) return {std::nullopt, "--seed needs a number of 0 or more"};
+            o.seed = static_cast<unsigned>(*n);
         } else {
             return {std::nullopt, "unknown argument '" + a + "'"};
         }
     }
+    if (o.battle && (!o.headless || !o.seed)) return {std::nullopt, "--battle needs --headless and --seed N"};
+    if ((!o.party.empty() || o.seed) && !o.battle)
+        return {std::nullopt, "--party and --seed go with --battle"};
     return {o, {}};
 }
 

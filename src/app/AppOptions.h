@@ -19,6 +19,11 @@ struct AppOptions {
     std::string tour;       // a tour file: walk the screens and write their pictures
     std::string tourShots;  // where the tour's pictures go; "{screen}" is the screen's name
     bool help = false;
+    // --battle AREA:STAGE [--party ROW,ROW,ROW] --seed N: one headless battle, as fast as the
+    // logic goes; prints its outcome, length, frames and the hash of the final fighters.
+    std::optional<std::pair<int, int>> battle;
+    std::vector<int> party;
+    std::optional<unsigned> seed;
 };
 
 struct ParsedOptions {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/BattleRunner.h"
 #include "app/DesktopApp.h"
 #include "app/ProgramScenes.h"
 #include "app/ProgramServices.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "guildhall: %s\n", bad.c_str());
         return 2;
     }
+    if (parsed.options->battle) return app::RunBattleMode(*parsed.options);
     std::optional<app::TourRunner> tour;
     if (!parsed.options->tour.empty()) {
         std::string why;

@@ -117,7 +117,10 @@ void Character::ShowName() {
 }
 
 void Character::ShowBody(const std::string& picture, bool mirrored) {
-    const engine::PictureRef body = engine::sdl::PictureStore::Get(picture);
+    // Enemy unit sprites wear the enemy team's colour.
+    const engine::PictureRef body = isFriendly
+                                        ? engine::sdl::PictureStore::Get(picture)
+                                        : engine::sdl::PictureStore::Get(picture, SpriteSet::kEnemyTeam);
     SetRendererPicture(mySprite, body, mirrored);
     SetRendererPicture(myShadow, body, mirrored);
     SetRendererPicture(myGlow, body, mirrored);

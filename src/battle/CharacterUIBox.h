@@ -31,8 +31,13 @@ public:
     engine::Vec3 TargetPosition;
     engine::RoutineHandle CorMoveTo;
 
-    // Puts the box at the rest place of its fighter's battle order. Until the battle screen
-    // exists the box stays where its content put it.
+    // The boxes stand in a row along the bottom of the battle screen, by battle order.
+    static constexpr float kFirstX = -405.0f;
+    static constexpr float kStepX = 270.0f;
+    static constexpr float kRestY = -500.0f;
+    static engine::Vec3 RestPlace(int order);
+
+    // Puts the box at the rest place of its fighter's battle order.
     void ResetPosition();
 };
 

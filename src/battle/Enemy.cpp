@@ -229,9 +229,9 @@ void Enemy::Die(int hitter) {
     }
     if (BGMmanager* music = gm->myBGM.get()) music->Stop(1.0f);
     if (LastHitRule(killer))
-        StartRoutine(gm->StartSuccess(hitter));
+        gm->outcomeRoutine = StartRoutine(gm->StartSuccess(hitter));
     else
-        StartRoutine(gm->StartFail(hitter));
+        gm->outcomeRoutine = StartRoutine(gm->StartFail(hitter));
 }
 
 engine::Routine Enemy::doDie() {

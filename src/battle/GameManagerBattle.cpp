@@ -1,59 +1,311 @@
 #include <algorithm>
+#include <string>
 
+#include "battle/BattleStartUI.h"
+#include "battle/ChangeBattleBack.h"
 #include "battle/Character.h"
+#include "battle/CharacterUIBox.h"
+#include "battle/SkillButtons.h"
+#include "data/StageManager.h"
+#include "engine/Random.h"
 #include "engine/Routine.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "flow/GameManager.h"
+#include "guild/PartyUIBox.h"
+#include "progress/PlayerData.h"
+#include "services/Services.h"
 
 namespace game {
 namespace {
 
-constexpr float kLastHitSlowMotion = 0.5f;
+constexpr int kButtonSound = 29;
+constexpr int kLeaveSound = 4;
+constexpr int kSkillSound = 35;
+constexpr int kBattleStartAnchor = 3;
+constexpr int kDungeonBack = 6;
+
+void Label(const engine::Ref<SkillButtons>& button, int text) {
+    if (SkillButtons* b = button.get()) b->SetLabelText(GameManager::Str(text), {});
+}
 
 }  // namespace
 
-// The battle operations of the game manager that the game flow calls; the battle road fills in
-// the leave question, the rewards and the next dungeon floor.
-void GameManager::Restart() {}
+// ---- Battle start.
+
+void GameManager::OnBattleButton() {
+    if (battleStartRoutine.IsRunning()) return;
+    PlaySound(kButtonSound);
+    isDungeonAttack = false;
+    int members = 0;
+    if (const GuildMenu* hall = myGuildMenu.get()) {
+        for (std::size_t i = 1; i < hall->Party.size() && i < 4; ++i) {
+            if (const PartyUIBox* box = hall->Party[i].get(); box != nullptr && box->dataIndex >= 0)
+                ++members;
+        }
+    }
+    if (members > 0) {
+        battleStartRoutine = StartRoutine(FadeToBattle(nowArea));
+        return;
+    }
+    if (MessageManager* message = myMessage.get()) {
+        const engine::Ref<GameManager> self = this;
+        message->SetMessage(Str(291), Str(292), -1, 1, [self] {
+            if (self) self->OnBattleButtonOK();
+        });
+    }
+}
+
+void GameManager::OnBattleButtonOK() {
+    if (battleStartRoutine.IsRunning() || GameState == GS::Battle) return;
+    PlaySound(kButtonSound);
+    battleStartRoutine = StartRoutine(FadeToBattle(nowArea));
+}
+
+void GameManager::OnPatrolButton() {
+    if (battleStartRoutine.IsRunning()) return;
+    PlaySound(kButtonSound);
+    isDungeonAttack = false;
+    battleStartRoutine = StartRoutine(FadeToBattle(-1));
+}
+
+void GameManager::OnDungeonButton() {
+    if (battleStartRoutine.IsRunning()) return;
+    PlaySound(kButtonSound);
+    const PlayerData* player = PlayerData::one.get();
+    const int rows = NPCCharaData ? NPCCharaData->CharacterDataTotal() : 0;
+    DungeonCharacters.assign(static_cast<std::size_t>(std::max(rows, 0)), false);
+    for (std::size_t i = 0; i < DungeonCharacters.size(); ++i)
+        DungeonCharacters[i] =
+            player != nullptr && i < player->AllGuildJoin.size() && player->AllGuildJoin[i] > 0;
+    isDungeonAttack = true;
+    battleStartRoutine = StartRoutine(FadeToBattle(-1));
+}
+
+engine::Routine GameManager::FadeToBattle(int Area) {
+    if (ZoomBackground* zoom = myZoomBack.get(); zoom != nullptr && zoom->isZoomed != kBattleStartAnchor)
+        zoom->ZoomIn(kBattleStartAnchor);
+    StartRoutine(DoFadeIn(1.0f));
+    if (BGMmanager* music = myBGM.get()) music->Stop(1.0f);
+    co_await engine::WaitSeconds(1.0);
+
+    PlayerData* player = PlayerData::one.get();
+    const StageManager* stages = Stages.get();
+    if (isDungeonAttack) {
+        Speed3x = false;
+        if (player != nullptr) {
+            player->DungeonLevel = 1;
+            player->NowScore = 0;
+        }
+        BattleTimer = 0.0f;
+        SpecialType = 0;
+        isSpecialMode = true;
+        nowArea = -1;
+        const StageData* table = stages == nullptr ? nullptr : stages->DungeonTable();
+        nowStage = engine::Random::Range(0, table == nullptr ? 1 : std::max(table->StageDataTotal(), 1));
+        currentStageData = table == nullptr ? nullptr : table->Stage(nowStage);
+        WriteDungeonReadOuts(player == nullptr ? 0 : player->NowScore);
+        if (engine::Object* set = DungeonSet.get()) set->SetActive(true);
+    } else if (Area < 0) {
+        if (engine::Object* set = DungeonSet.get()) set->SetActive(false);
+        isSpecialMode = true;
+        nowArea = -1;
+        Speed3x = false;
+        SpecialType = SpecialMissionTypeOf(nowSpecialArea);
+        const StageData* table = stages == nullptr ? nullptr : stages->EventAreaTable(SpecialType);
+        nowStage = engine::Random::Range(0, table == nullptr ? 1 : std::max(table->StageDataTotal(), 1));
+        currentStageData = table == nullptr ? nullptr : table->Stage(nowStage);
+    } else {
+        Speed3x = false;
+        if (engine::Object* set = DungeonSet.get()) set->SetActive(false);
+        SpecialType = -1;
+        isSpecialMode = false;
+        if (player != nullptr) player->RecentArea = Area;
+        // Until the mission screen chooses the stage, the progress record's recent stage is fought.
+        if (currentStageData == nullptr) {
+            const StageData* table = stages == nullptr ? nullptr : stages->AreaTable(Area);
+            if (player != nullptr && static_cast<std::size_t>(Area) < player->RecentStage.size())
+                nowStage = player->RecentStage[static_cast<std::size_t>(Area)];
+            currentStageData = table == nullptr ? nullptr : table->Stage(nowStage);
+        }
+    }
+    if (currentStageData != nullptr) bossCount = currentStageData->MobCount;
+    isBattleEnded = false;
+    isLeaving = false;
+    pendingOutcome = 0;
+    pendingFloorBonus = 0;
+    if (GuildMenu* hall = myGuildMenu.get()) {
+        hall->ConsumeStamina(SpecialType >= 2 ? 20 : 10);
+        // The guild master always fights, also before the party screen was ever opened.
+        if (!hall->Party.empty() && hall->Party[0] && hall->Party[0]->dataIndex < 0)
+            hall->SetPartyCharacter(0, 0, 0);
+    }
+    PrepareBattle();
+    GameState = GS::Battle;
+    SetPartyIndex();
+    UpdateUIPanel();
+    MustSave = 1;
+    if (player != nullptr) player->SaveStage();
+}
+
+void GameManager::PrepareBattle() {
+    isBattleStarted = false;
+    engine::Time::SetTimeScale(Speed3x ? 3.0f : 1.0f);
+    if (engine::Image* back = SpeedButtonBack.get()) back->SetEnabled(Speed3x);
+    LastClass = -1;
+    mainTarget = -1;
+    forceTarget = false;
+    engine::Runtime& rt = object().runtime();
+    for (int i = 0; i < Character::kSlots; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        Party[slot] = nullptr;
+        engine::Object* fighter =
+            PartyTemplate ? rt.Instantiate(PartyTemplate, BattleFieldParent.get()) : nullptr;
+        if (fighter == nullptr) continue;
+        fighter->SetName("Party" + std::to_string(i));
+        Character* character = fighter->GetComponent<Character>();
+        if (character != nullptr) {
+            character->partyIndex = i;
+            character->myType = i == 0 ? Character::kHeroTable : Character::kMemberTable;
+        }
+        if (engine::Object* box =
+                PartyUITemplate ? rt.Instantiate(PartyUITemplate, BattleUIParent.get()) : nullptr) {
+            box->SetName("PartyUI" + std::to_string(i));
+            box->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+            box->transform().SetLocalPosition(CharacterUIBox::RestPlace(i));
+            // A slot whose party box is empty shows no battle box.
+            const GuildMenu* hall = myGuildMenu.get();
+            const PartyUIBox* partyBox =
+                hall != nullptr && slot < hall->Party.size() ? hall->Party[slot].get() : nullptr;
+            box->SetActive(partyBox != nullptr && partyBox->dataIndex >= 0);
+            if (character != nullptr) character->myUI = box->GetComponent<CharacterUIBox>();
+        }
+        Party[slot] = character;
+        fighter->SetActive(true);
+    }
+    for (int j = 0; j < Character::kSlots; ++j)
+        CreateEnemy(j);
+    Label(SkillButton[0], 51);
+    WriteSmiteReadOut();
+    GotSuccess = false;
+    if (ChangeBattleBack* back = myBattleBack.get()) {
+        int index = kDungeonBack;
+        if (!isDungeonAttack)
+            index = nowArea >= 0 ? nowArea : SpecialType == 0 ? -1 : SpecialType == 1 ? 4 : 5;
+        back->SetBack(index);
+    }
+    if (BattleStartUI* banner = myBattleStart.get()) {
+        banner->object().SetActive(true);
+        banner->Do();
+    }
+}
+
+void GameManager::CreateEnemy(int slot) {
+    const auto j = static_cast<std::size_t>(slot);
+    BossMob[j] = nullptr;
+    engine::Object* enemy =
+        EnemyTemplate ? object().runtime().Instantiate(EnemyTemplate, BattleFieldParent.get()) : nullptr;
+    if (enemy == nullptr) return;
+    enemy->SetName("Enemy" + std::to_string(slot));
+    if (Character* character = enemy->GetComponent<Character>()) {
+        character->partyIndex = slot;
+        BossMob[j] = character;
+    }
+    enemy->SetActive(true);
+}
+
+void GameManager::WriteSmiteReadOut() {
+    const PlayerData* player = PlayerData::one.get();
+    if (engine::Text* smite = SmiteDamageText.get())
+        smite->SetText(Str(30) + " " + Str(175) + " " +
+                       std::to_string(player == nullptr ? 0 : player->SmiteDamage));
+}
+
+void GameManager::SetPartyIndex() {
+    for (int i = 0; i < Character::kSlots; ++i) {
+        if (Character* c = Party[static_cast<std::size_t>(i)].get()) c->partyIndex = i;
+        if (Character* c = BossMob[static_cast<std::size_t>(i)].get()) c->partyIndex = i;
+    }
+}
 
 int GameManager::GetEmptyCount() const {
     return static_cast<int>(std::count(DungeonCharacters.begin(), DungeonCharacters.end(), true));
 }
 
-// Until the rewards exist an outcome only ends the battle: the decision, the slow motion and the
-// winner's hop.
-engine::Routine GameManager::StartSuccess(int index) {
-    if (isBattleEnded) co_return;
-    GotSuccess = true;
-    isBattleEnded = true;
-    const engine::Ref<GameManager> self = this;
-    engine::Time::SetTimeScale(kLastHitSlowMotion);
-    co_await engine::WaitSeconds(1.0);
-    engine::Time::SetTimeScale(1.0f);
-    if (!self) co_return;
-    if (index >= 0 && index < Character::kSlots) {
-        if (Character* winner = Party[static_cast<std::size_t>(index)].get()) winner->GotLastHit = true;
+// ---- Controls and retreat.
+
+void GameManager::OnSkillButton(int num) {
+    Character* master = Party[0].get();
+    switch (num) {
+        case 0:
+            PlaySound(kLeaveSound);
+            ShowButtonEffect(0);
+            Restart();
+            break;
+        case 1:
+        case 2: {
+            const auto k = static_cast<std::size_t>(num - 1);
+            if (master != nullptr && master->SkillCount[k] <= 0.0f && master->CastSkill(num - 1)) {
+                PlaySound(kSkillSound);
+                ShowButtonEffect(num);
+            }
+            break;
+        }
+        case 3: {
+            const PlayerData* player = PlayerData::one.get();
+            if (master != nullptr && player != nullptr && player->nowSmite > 0 && master->Smite(0))
+                ShowButtonEffect(3);
+            break;
+        }
+        default:
+            break;
     }
 }
 
-engine::Routine GameManager::StartFail(int index) {
-    if (isBattleEnded) co_return;
-    GotSuccess = false;
-    isBattleEnded = true;
-    const engine::Ref<GameManager> self = this;
-    engine::Time::SetTimeScale(kLastHitSlowMotion);
-    co_await engine::WaitSeconds(1.0);
-    engine::Time::SetTimeScale(1.0f);
-    if (!self) co_return;
-    if (index >= 0 && index < Character::kSlots) {
-        if (Character* loser = Party[static_cast<std::size_t>(index)].get()) loser->GotLastHit = true;
+void GameManager::ShowButtonEffect(int num) {
+    SkillButtons* button = SkillButton[static_cast<std::size_t>(num)].get();
+    if (button == nullptr || !ButtonEffect) return;
+    if (engine::Object* effect = object().runtime().Instantiate(ButtonEffect, &button->object())) {
+        effect->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        effect->SetActive(true);
     }
 }
 
-void GameManager::GameOver() {
-    if (isBattleEnded) return;
-    GotSuccess = false;
-    isBattleEnded = true;
+void GameManager::ButtonSpeed3X() {
+    Speed3x = !Speed3x;
+    if (engine::Image* back = SpeedButtonBack.get()) back->SetEnabled(Speed3x);
+    engine::Time::SetTimeScale(Speed3x ? 3.0f : 1.0f);
+}
+
+void GameManager::Restart() {
+    if (isLeaving) return;
+    if (MessageManager* message = myMessage.get()) {
+        const engine::Ref<GameManager> self = this;
+        message->SetMessage(Str(206), Str(207), -1, 1, [self] {
+            if (self) self->RestartOK();
+        });
+    }
+}
+
+void GameManager::RestartOK() {
+    // The battle ends once, whichever way out is taken and however often.
+    if (isLeaving || GameState != GS::Battle) return;
+    isLeaving = true;
+    const bool retreat = !isBattleEnded;
+    StartRoutine(fadeOutBattle());
+    if (!retreat || !services::Services::Installed()) return;
+    const PlayerData* player = PlayerData::one.get();
+    if (player == nullptr) return;
+    const int area = player->RecentArea;
+    const int stage = area >= 0 && static_cast<std::size_t>(area) < player->RecentStage.size()
+                          ? player->RecentStage[static_cast<std::size_t>(area)]
+                          : 0;
+    services::Services::analytics().SendEvent("StageRetreat", {{"MaxLevel", player->MaxLevelOfAll},
+                                                               {"CharaSum", player->SumHero},
+                                                               {"LevelSum", player->SumLevel},
+                                                               {"GuildSum", player->SumGuild},
+                                                               {"myLevel", player->Level},
+                                                               {"Area", stage + 100 * area}});
 }
 
 }  // namespace game

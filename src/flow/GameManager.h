@@ -326,6 +326,64 @@ public:
     void GameOver();
     // The guild members still free to step into the dungeon run.
     int GetEmptyCount() const;
+    // The battle road: start, controls, outcome, clean-up and the dungeon floors.
+    void OnBattleButton();
+    void OnBattleButtonOK();
+    void OnPatrolButton();
+    void OnDungeonButton();
+    engine::Routine FadeToBattle(int Area);
+    void PrepareBattle();
+    void SetPartyIndex();
+    void OnSkillButton(int num);
+    void ButtonSpeed3X();
+    void RestartOK();
+    void Success();
+    void Failed();
+    void ResultSuccess();
+    void ResultFail();
+    void GetPartyLevel(int baseSeed);
+    void GetPartyLevelOne();
+    void GetNPCLevel(int num);
+    void GetPartyFaction(int baseFaction, int maxFaction);
+    engine::Routine fadeOutBattle();
+    void FinalizeBattle();
+    void RestartBattle();
+    engine::Routine FadeToRestart();
+    // The battle's templates and the parents of its fighters and of its party boxes.
+    engine::Template PartyTemplate;
+    engine::Template PartyUITemplate;
+    engine::Template EnemyTemplate;
+    engine::Ref<engine::Object> BattleFieldParent;
+    engine::Ref<engine::Object> BattleUIParent;
+    // What the party did in the battle, kept at the outcome so that level rolls asked for by a
+    // later reward box never read fighters.
+    struct PartyResult {
+        bool valid = false;
+        int setIndex = -1;
+        int level = 0;
+        int KillCount = 0;
+        bool GotLastHit = false;
+    };
+    std::array<PartyResult, 4> BattleResults{};
+    int ResultStageLevel = 0;
+    // A battle start, an outcome, a floor change or a leave in progress.
+    engine::RoutineHandle battleStartRoutine;
+    engine::RoutineHandle outcomeRoutine;
+    engine::RoutineHandle floorRoutine;
+    bool isLeaving = false;
+    int pendingOutcome = 0;  // 1 success, -1 failure, while the last-hit slow motion runs
+    int pendingOutcomeIndex = -1;
+    int pendingFloorBonus = 0;
+    // Game seconds the won dungeon floor took, kept for its bonus before the timer restarts.
+    float FloorSeconds = 0.0f;
+    void KeepBattleResults();
+    void SettlePendingOutcome();
+    void CreateEnemy(int slot);
+    void WriteSmiteReadOut();
+    void WriteDungeonReadOuts(int shownScore);
+    void ShowButtonEffect(int num);
+    // The SpecialMissionType of special-mission row `row` of the special-mission screen.
+    int SpecialMissionTypeOf(int row) const;
 
     // The component's audio source: the program's one sound player, looked up at each use since
     // the installed player can change.

@@ -30,6 +30,7 @@
 #include "progress/ProgressTables.h"
 #include "scenes/MessageBoxTemplate.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/battle/BattleScreen.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "scenes/guild/GuildHallLayout.h"
 #include "scenes/guild/GuildOperationsLayout.h"
@@ -277,9 +278,6 @@ void BuildWorld(engine::Runtime& rt, GameManager& gm) {
     gm.set_Guild = &town;
 
     Object& battle = rt.CreateObject("set_Battle");
-    Object& field = rt.CreateObject("BattleBackground", &battle);
-    field.transform().SetLocalScale({2.1f, 2.1f, 1.0f});
-    field.AddComponent<engine::SpriteRenderer>().SetPicture(engine::sdl::PictureStore::Get(kBattlePicture));
     AddBattleContent(battle, gm);
     battle.SetActive(false);
     gm.set_Battle = &battle;
@@ -351,8 +349,8 @@ void BuildStatePanels(Object& canvas, GameManager& gm) {
     gm.Panel_Battle = battle.root;
     gm.SmiteDamageText = &Label(*battle.content, "SmiteDamageText", {0.0f, -700.0f}, {900.0f, 80.0f}, 44,
                                 engine::TextAnchor::MiddleCenter, false);
-    Object& speed = Element(*battle.content, "SpeedButtonBack", {420.0f, -780.0f}, {120.0f, 120.0f});
-    gm.SpeedButtonBack = &Fill(speed, {0.95f, 0.75f, 0.2f, 1.0f}, false);
+    AddBattleScreen(*gm.set_Battle, *battle.content, gm);
+    AddBattleButtons(*mission.content, *special.content, *dungeon.content, gm);
 
     Panel select = StatePanel(canvas, "Panel_EventSelect", kStoriesWords);
     gm.Panel_EventSelect = select.root;

@@ -59,6 +59,15 @@ TEST_F(BackKey, EachStateTakesItsRoute) {
         gm->myGuildMenu->Gold->SetText("");
         driver.Back();
         EXPECT_EQ(gm->GameState, r.to);
+        if (r.from == GS::Battle) {
+            // The battle asks whether to leave; No keeps it.
+            ASSERT_NE(OpenBox(), nullptr);
+            driver.Step(Frames(0.5));
+            OpenBox()->GetButton(-1);
+            driver.Step(Frames(0.5));
+            EXPECT_EQ(gm->GameState, GS::Battle);
+        }
+        // The guild scenes settle at once and show their outcome's box.
         const bool scene = r.from == GS::Training || r.from == GS::Gift;
         EXPECT_EQ(OpenBox() != nullptr, scene);
         while (game::MessageBox* box = OpenBox()) {

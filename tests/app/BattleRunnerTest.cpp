@@ -1,0 +1,66 @@
+#include "app/BattleRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/AppOptions.h"
+#include "engine/Template.h"
+#include "support/FakeServices.h"
+
+namespace {
+
+app::BattleRunResult RunOnce(unsigned seed, int stage) {
+    testing_support::FakeServices services;
+    services.settings().OverlayFile(services::Settings::ContentFile());
+    services.device().reachability = services::NetworkReachability::NotReachable;
+    const app::ParsedOptions parsed =
+        app::ParseAppOptions({"--headless", "--battle", "0:" + std::to_string(stage), "--party", "0,1,2",
+                              "--seed", std::to_string(seed)});
+    EXPECT_TRUE(parsed.options) << parsed.error;
+    if (!parsed.options) return {};
+    app::BattleRunResult result = app::BattleRunner::Run(*parsed.options);
+    engine::Templates::Clear();
+    return result;
+}
+
+TEST(BattleRunner, TheSameSeedReplaysTheBattleAndAnotherSeedFightsAnother) {
+    const app::BattleRunResult first = RunOnce(7, 10);
+    const app::BattleRunResult again = RunOnce(7, 10);
+    const app::BattleRunResult other = RunOnce(8, 10);
+    ASSERT_NE(first.outcome, "error") << first.error;
+    EXPECT_NE(first.outcome, "timeout");
+    EXPECT_GT(first.frames, 0);
+    EXPECT_GT(first.seconds, 0.0);
+    EXPECT_EQ(first.hash, again.hash);
+    EXPECT_EQ(first.frames, again.frames);
+    EXPECT_EQ(first.outcome, again.outcome);
+    EXPECT_NE(first.hash, other.hash);
+    EXPECT_NE(app::BattleRunner::Describe(first).find("outcome=" + first.outcome + " seconds="),
+              std::string::npos);
+}
+
+TEST(BattleRunner, AStageThatIsNotThereIsAnError) {
+    const app::BattleRunResult result = RunOnce(7, 99);
+    EXPECT_EQ(result.outcome, "error");
+    EXPECT_NE(app::BattleRunner::Describe(result).find("no stage 0:99"), std::string::npos);
+}
+
+TEST(BattleRunner, TheCommandLineNeedsTheHeadlessModeAndASeed) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    for (const Case& c :
+         {Case{{"--headless", "--battle", "0:1", "--seed", "3"}, true},
+          Case{{"--headless", "--battle", "0:1", "--party", "2,-1,4", "--seed", "3"}, true},
+          Case{{"--battle", "0:1", "--seed", "3"}, false}, Case{{"--headless", "--battle", "0:1"}, false},
+          Case{{"--headless", "--battle", "0-1", "--seed", "3"}, false},
+          Case{{"--headless", "--battle", "0:1", "--party", "1,2,3,4", "--seed", "3"}, false},
+          Case{{"--headless", "--seed", "3"}, false}}) {
+        const app::ParsedOptions parsed = app::ParseAppOptions(c.args);
+        EXPECT_EQ(parsed.options.has_value(), c.ok) << parsed.error;
+    }
+}
+
+}  // namespace

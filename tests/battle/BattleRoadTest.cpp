@@ -1,0 +1,487 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/BattleStartUI.h"
+#include "battle/Character.h"
+#include "battle/ResultMessage.h"
+#include "battle/SkillButtons.h"
+#include "battle/StoryUnlockRules.h"
+#include "data/StageManager.h"
+#include "engine/Time.h"
+#include "flow/FlowTestScene.h"
+#include "guild/PartyUIBox.h"
+
+namespace {
+
+using game::GS;
+
+// The delivered main scene in the guild, with four party boxes (the guild master alone unless
+// rows are given) and a battle started from it.
+class BattleRoadTest : public flow_test::MainSceneTest {
+protected:
+    void SetUp() override {
+        StartInGuild();
+        game::GuildMenu& hall = *gm->myGuildMenu;
+        ASSERT_EQ(hall.Party.size(), 4u);
+        driver.Step();
+        player().RecentStage[0] = 0;
+        player().StageLimit[0] = 0;
+    }
+
+    // A campaign battle of area 0, stage `stage`, through the battle button; the fighters released.
+    void StartCampaign(int stage) {
+        gm->nowArea = 0;
+        gm->nowStage = stage;
+        gm->currentStageData = gm->Stages->AreaTable(0)->Stage(stage);
+        gm->OnBattleButton();
+        // With nobody in boxes 1 to 3 the guild master is asked first.
+        ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr && !OpenBox()->answered(); }, 200));
+        driver.Step(Frames(0.5));
+        OpenBox()->GetButton(1);
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Battle; }, Frames(1.5)));
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->isBattleStarted; }, Frames(3.0)));
+    }
+
+    // Every enemy falls to the party fighter in slot `hitter` (-1: to nobody).
+    void KillEnemies(int hitter) {
+        for (const engine::Ref<game::Character>& enemy : gm->BossMob) {
+            if (enemy && enemy->isValid()) enemy->Die(hitter);
+        }
+    }
+
+    void Settle() {
+        ASSERT_TRUE(
+            driver.StepUntil([this] { return gm->isBattleEnded && gm->pendingOutcome == 0; }, Frames(3.0)));
+    }
+
+    // Confirms the leave question and waits for the guild hall.
+    void Leave() {
+        gm->OnSkillButton(0);
+        ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr && !OpenBox()->answered(); }, 200));
+        driver.Step(Frames(0.5));
+        OpenBox()->GetButton(1);
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
+        driver.Step(Frames(1.0));
+    }
+
+    void CloseBoxes() {
+        for (int i = 0; i < 10 && OpenBox() != nullptr; ++i) {
+            if (!OpenBox()->answered()) OpenBox()->GetButton(0);
+            driver.Step(Frames(0.5));
+        }
+    }
+
+    std::string LeaveLabel() const { return gm->SkillButton[0]->myLabel->text(); }
+
+    // Nothing of the battle is left and nothing of it runs on.
+    void ExpectCleanGuild() {
+        EXPECT_EQ(gm->GameState, GS::Guild);
+        EXPECT_EQ(gm->BattleFieldParent->transform().childCount(), 0u);
+        EXPECT_EQ(gm->BattleUIParent->transform().childCount(), 0u);
+        for (const auto& f : gm->Party)
+            EXPECT_FALSE(f);
+        for (const auto& f : gm->BossMob)
+            EXPECT_FALSE(f);
+        EXPECT_FALSE(gm->myBattleStart->object().activeSelf());
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+        EXPECT_FALSE(gm->isLeaving);
+        EXPECT_EQ(gm->pendingOutcome, 0);
+    }
+
+    int LastStage() const { return gm->Stages->AreaTable(0)->StageDataTotal() - 1; }
+    int StageGold(int stage) const { return gm->Stages->AreaTable(0)->Stage(stage)->Gold; }
+};
+
+TEST_F(BattleRoadTest, ACampaignWinPaysOnceSavesTheStageAndGoesHome) {
+    const int gold = player().Gold;
+    const int tokens = player().CharacterToken;
+    StartCampaign(0);
+    EXPECT_EQ(LeaveLabel(), Text(51));
+    EXPECT_NE(gm->Party[0], nullptr);
+    EXPECT_TRUE(gm->Party[0]->isValid());
+    KillEnemies(0);
+    EXPECT_TRUE(gm->isBattleEnded);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    Settle();
+    EXPECT_TRUE(gm->GotSuccess);
+    EXPECT_EQ(LeaveLabel(), Text(52));
+    // First win of the stage: full gold, and the next stage opens.
+    EXPECT_GE(player().Gold - gold, StageGold(0) + 1);  // plus one kill times 1 to 9
+    EXPECT_LE(player().Gold - gold, StageGold(0) + 9);
+    EXPECT_EQ(player().RecentStage[0], 1);
+    EXPECT_EQ(player().StageLimit[0], 1);
+    EXPECT_EQ(player().CharacterToken, tokens + 1);
+    ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr; }, 100));
+    CloseBoxes();
+    const int paid = player().Gold;
+    Leave();
+    ExpectCleanGuild();
+    EXPECT_EQ(player().Gold, paid);
+}
+
+TEST_F(BattleRoadTest, ALossPaysTheFailureRewardAndOpensNothing) {
+    const int gold = player().Gold;
+    StartCampaign(1);
+    KillEnemies(-1);
+    Settle();
+    EXPECT_FALSE(gm->GotSuccess);
+    EXPECT_EQ(gm->FailCounter, 1);
+    EXPECT_EQ(player().Gold, gold + StageGold(1) / 4);
+    EXPECT_EQ(LeaveLabel(), Text(53));
+    EXPECT_EQ(player().RecentStage[0], 0);
+    CloseBoxes();
+    Leave();
+    ExpectCleanGuild();
+}
+
+TEST_F(BattleRoadTest, AGameOverEndsOncePaysNothingAndGoesHome) {
+    const int gold = player().Gold;
+    StartCampaign(0);
+    gm->Party[0]->Die(0);
+    EXPECT_TRUE(gm->isBattleEnded);
+    EXPECT_EQ(LeaveLabel(), Text(54));
+    driver.Step(Frames(1.0));
+    EXPECT_EQ(player().Gold, gold);
+    Leave();
+    ExpectCleanGuild();
+    EXPECT_EQ(gm->FailCounter, 0);
+}
+
+TEST_F(BattleRoadTest, ASecondBattleButtonDuringTheFadeStartsNothing) {
+    gm->nowArea = 0;
+    gm->nowStage = 0;
+    gm->OnBattleButtonOK();
+    driver.Step(5);
+    gm->OnBattleButtonOK();
+    gm->OnPatrolButton();
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Battle; }, Frames(1.5)));
+    driver.Step(Frames(1.5));
+    EXPECT_EQ(gm->BattleFieldParent->transform().childCount(), 8u);
+    EXPECT_EQ(gm->SpecialType, -1);
+}
+
+// Leaving in each phase ends the battle once, leaves nothing behind, and a win decided before
+// leaving is paid exactly once.
+TEST_F(BattleRoadTest, LeavingInEveryPhaseEndsOnce) {
+    enum class Phase { BeforeRelease, Fight, SlowMotion, FadeOut };
+    for (Phase phase : {Phase::BeforeRelease, Phase::Fight, Phase::SlowMotion, Phase::FadeOut}) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        player().RecentStage[0] = 0;
+        player().StageLimit[0] = 0;
+        const int gold = player().Gold;
+        gm->nowArea = 0;
+        gm->nowStage = 0;
+        gm->currentStageData = gm->Stages->AreaTable(0)->Stage(0);
+        gm->OnBattleButtonOK();
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Battle; }, Frames(1.5)));
+        if (phase != Phase::BeforeRelease) {
+            ASSERT_TRUE(driver.StepUntil([this] { return gm->isBattleStarted; }, Frames(3.0)));
+        }
+        if (phase == Phase::SlowMotion || phase == Phase::FadeOut) KillEnemies(0);
+        sound.audio.Clear();
+        gm->RestartOK();
+        if (phase == Phase::FadeOut) {
+            driver.Step(3);
+            gm->RestartOK();
+            gm->Restart();
+        }
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
+        driver.Step(Frames(3.0));
+        ExpectCleanGuild();
+        EXPECT_FALSE(gm->isBattleStarted && phase == Phase::BeforeRelease);
+        // No battle music starts after the battle was left.
+        for (const auto& call : sound.audio.calls()) {
+            if (call.kind == engine::RecordingAudio::Call::Kind::PlayMusic) {
+                EXPECT_NE(call.number, 2);
+            }
+        }
+        const bool won = phase == Phase::SlowMotion || phase == Phase::FadeOut;
+        EXPECT_EQ(player().RecentStage[0], won ? 1 : 0);
+        if (won) {
+            EXPECT_GE(player().Gold - gold, StageGold(0) + 1);
+            EXPECT_LE(player().Gold - gold, StageGold(0) + 9);
+        } else {
+            EXPECT_EQ(player().Gold, gold);
+        }
+        CloseBoxes();
+    }
+}
+
+TEST_F(BattleRoadTest, RewardsByMissionType) {
+    struct Case {
+        int type;
+        int gold;    // paid with no kills, G = 100
+        int tokens;  // added draw tokens
+        int smite;   // added smite points
+        int label;   // the leave button's text
+    };
+    const std::vector<Case> cases{
+        {0, 100, 1, 0, 52}, {1, 100, 1, 0, 52}, {2, 0, 3, 0, 51},  {3, 0, 0, 0, 51},
+        {4, 0, 0, 1, 51},   {6, 0, 0, 0, 51},   {7, 80, 0, 0, 52}, {8, 600, 0, 0, 52},
+    };
+    game::StageSet stage;
+    stage.Gold = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        gm->SpecialType = c.type;
+        gm->nowArea = -1;
+        gm->isSpecialMode = true;
+        gm->currentStageData = std::make_shared<const game::StageSet>(stage);
+        gm->SkillButton[0]->SetLabelText(Text(51), {});
+        player().nowSmite = 0;
+        const int gold = player().Gold;
+        const int tokens = player().CharacterToken;
+        gm->Success();
+        EXPECT_EQ(player().Gold - gold, c.gold);
+        EXPECT_EQ(player().CharacterToken - tokens, c.tokens);
+        EXPECT_EQ(player().nowSmite, c.smite);
+        EXPECT_EQ(LeaveLabel(), Text(c.label));
+    }
+}
+
+TEST_F(BattleRoadTest, AReplayedStagePaysHalfWithoutTheNewStageLine) {
+    player().RecentStage[0] = 0;
+    player().StageLimit[0] = 2;
+    gm->SpecialType = -1;
+    gm->nowArea = 0;
+    gm->isSpecialMode = false;
+    gm->currentStageData = gm->Stages->AreaTable(0)->Stage(0);
+    const int gold = player().Gold;
+    gm->Success();
+    EXPECT_EQ(player().Gold - gold, StageGold(0) / 2);
+    EXPECT_EQ(player().RecentStage[0], 1);
+    EXPECT_EQ(player().StageLimit[0], 2);
+}
+
+TEST_F(BattleRoadTest, FiveFailuresInARowReportTheAchievementAndASuccessResets) {
+    gm->SpecialType = 2;  // a weekday mission pays nothing for a failure
+    const int gold = player().Gold;
+    for (int i = 0; i < 5; ++i)
+        gm->Failed();
+    EXPECT_EQ(gm->FailCounter, 5);
+    EXPECT_EQ(player().Gold, gold);
+    gm->Success();
+    EXPECT_EQ(gm->FailCounter, 0);
+}
+
+// The level roll works from the results kept at the outcome, also after the fighters are gone.
+TEST_F(BattleRoadTest, TheLevelRollReadsTheKeptResults) {
+    player().AllGuildLevel[3] = 5;
+    player().MaxLevel = 200;
+    gm->BattleResults = {};
+    gm->BattleResults[0] = {true, 0, 40, 0, false};
+    // J = 30 (gap cap) + 40 (last hit) + 10 x 3 + 0 - 5 = 95 and at least the seed 20: at 95 the
+    // roll misses only above 95.
+    gm->BattleResults[1] = {true, 3, 5, 3, true};
+    gm->ResultStageLevel = 0;
+    int gained = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int before = player().AllGuildLevel[3];
+        gm->GetPartyLevel(20);
+        gained += player().AllGuildLevel[3] > before ? 1 : 0;
+        EXPECT_LE(player().AllGuildLevel[3] - before, 2);
+    }
+    EXPECT_GE(gained, 15);
+    player().AllGuildLevel[3] = 200;
+    gm->GetPartyLevel(20);
+    EXPECT_EQ(player().AllGuildLevel[3], 200);  // at the cap it stays
+}
+
+TEST_F(BattleRoadTest, StoryUnlockRules) {
+    struct Case {
+        const char* name;
+        int area;
+        int stage;
+        void (*prepare)(game::PlayerData&);
+        int event;
+        int areaOpen;
+    };
+    const auto none = [](game::PlayerData&) {};
+    const std::vector<Case> cases{
+        {"area 0's last stage closes the area", 0, LastStage(), none, 7, LastStage() > 30 ? 2 : 1},
+        {"the closing event again when seen", 0, LastStage(),
+         [](game::PlayerData& p) { p.EventOpen[7] = true; }, 7, LastStage() > 30 ? 2 : 1},
+        {"level of member 0 above 20", 0, 0, [](game::PlayerData& p) { p.AllGuildLevel[0] = 21; }, 11, 1},
+        {"smite points at most 1", 0, 0, [](game::PlayerData& p) { p.nowSmite = 1; }, 2, 1},
+        {"a seen event waits for the next rule", 0, 0,
+         [](game::PlayerData& p) {
+             p.nowSmite = 1;
+             p.EventOpen[2] = true;
+             p.SumLevel = 10;
+         },
+         1, 1},
+        {"first free rule wins", 0, 0,
+         [](game::PlayerData& p) {
+             p.AllGuildFaction[1] = 501;
+             p.nowSmite = 0;
+         },
+         12, 1},
+        {"nothing holds", 1, 0, none, -1, 1},
+        {"area 1's stage beyond 20", 1, 21, none, 17, 1},
+        {"stage limit of area 1", 0, 0, [](game::PlayerData& p) { p.StageLimit[1] = 1; }, 6, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::PlayerData& p = player();
+        p.EventOpen.assign(22, false);
+        p.AreaOpen = 1;
+        p.nowSmite = 3;
+        p.SumLevel = 0;
+        p.MaxLevelOfAll = 0;
+        std::fill(p.AllGuildLevel.begin(), p.AllGuildLevel.end(), 1);
+        std::fill(p.AllGuildFaction.begin(), p.AllGuildFaction.end(), 0);
+        std::fill(p.StageLimit.begin(), p.StageLimit.end(), 0);
+        c.prepare(p);
+        gm->nowArea = c.area;
+        gm->nowStage = c.stage;
+        const int chosen = game::StoryUnlockRules::Choose(*gm, p, gm->myGuildMenu.get());
+        EXPECT_EQ(chosen, c.event);
+        EXPECT_EQ(p.AreaOpen, c.areaOpen);
+        if (chosen >= 0) {
+            EXPECT_TRUE(p.EventOpen[static_cast<std::size_t>(chosen)]);
+        }
+    }
+}
+
+TEST_F(BattleRoadTest, AreaOpeningsHappenWhetherOrNotTheirEventIsFree) {
+    game::PlayerData& p = player();
+    p.EventOpen.assign(22, false);
+    p.EventOpen[16] = true;
+    p.AreaOpen = 1;
+    p.nowSmite = 3;
+    gm->nowArea = 0;
+    gm->nowStage = 31;
+    const int chosen = game::StoryUnlockRules::Choose(*gm, p, gm->myGuildMenu.get());
+    EXPECT_EQ(p.AreaOpen, 2);
+    EXPECT_NE(chosen, 16);
+}
+
+// A won battle's story event plays after the clean-up.
+TEST_F(BattleRoadTest, AWinOfTheAreasLastStagePlaysItsClosingEvent) {
+    player().EventOpen.assign(22, false);
+    StartCampaign(LastStage());
+    KillEnemies(0);
+    Settle();
+    CloseBoxes();
+    gm->RestartOK();
+    ASSERT_TRUE(driver.StepUntil([this] { return player().EventOpen[7]; }, Frames(2.0)));
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Event; }, Frames(2.0)));
+    driver.Step(Frames(1.0));
+    EXPECT_EQ(gm->BattleFieldParent->transform().childCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class DungeonRunTest : public BattleRoadTest {
+protected:
+    void StartRun() {
+        gm->OnDungeonButton();
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->isBattleStarted; }, Frames(4.0)));
+        ASSERT_TRUE(gm->isDungeonAttack);
+    }
+    // Wins the floor after `seconds` of fighting.
+    void WinFloor(float seconds) {
+        gm->BattleTimer = seconds;
+        KillEnemies(0);
+    }
+    bool FloorChanging() const { return gm->floorRoutine.IsRunning() || gm->pendingOutcome != 0; }
+};
+
+TEST_F(DungeonRunTest, ARunStartsAtFloorOneWithScoreZero) {
+    player().DungeonLevel = 7;
+    player().NowScore = 99;
+    StartRun();
+    EXPECT_EQ(player().DungeonLevel, 1);
+    EXPECT_EQ(player().NowScore, 0);
+    EXPECT_EQ(gm->SpecialType, 0);
+    EXPECT_EQ(gm->nowArea, -1);
+    EXPECT_TRUE(gm->isSpecialMode);
+    EXPECT_TRUE(gm->DungeonSet->activeSelf());
+    EXPECT_NE(gm->DungeonScore->text().find(Text(364).substr(0, 3)), std::string::npos);
+}
+
+TEST_F(DungeonRunTest, TheFloorBonusCountsTheFloorsTime) {
+    struct Case {
+        int floor;  // the floor won
+        float seconds;
+        int bonus;
+    };
+    for (const Case& c :
+         {Case{1, 30.0f, 1040}, Case{1, 0.0f, 1070}, Case{2, 80.0f, 1000}, Case{2, 75.5f, 1005}}) {
+        SCOPED_TRACE(c.floor * 1000 + static_cast<int>(c.seconds));
+        StartRun();
+        player().DungeonLevel = c.floor;
+        player().MaxDungeonLevel = 0;
+        player().MaxScore = 0;
+        WinFloor(c.seconds);
+        // The guild master's kills scored 10 each.
+        const int kills = player().NowScore;
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->floorRoutine.IsRunning(); }, Frames(2.0)));
+        ASSERT_TRUE(driver.StepUntil([this] { return !gm->floorRoutine.IsRunning(); }, Frames(10.0)));
+        EXPECT_EQ(player().NowScore, kills + c.bonus);
+        EXPECT_EQ(player().MaxScore, kills + c.bonus);
+        EXPECT_EQ(player().DungeonLevel, c.floor + 1);
+        EXPECT_EQ(player().MaxDungeonLevel, c.floor + 1);
+        EXPECT_FALSE(gm->isBattleEnded);
+        EXPECT_FALSE(gm->GotSuccess);
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->isBattleStarted; }, Frames(4.0)));
+        EXPECT_TRUE(gm->BossMob[0] && gm->BossMob[0]->isValid());
+        gm->RestartOK();
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
+        driver.Step(Frames(1.0));
+        ExpectCleanGuild();
+    }
+}
+
+// The guild master's fall during the floor change ends the run: the end panel stays, no next
+// floor starts, and the best score is the best of the stored one and the run's.
+TEST_F(DungeonRunTest, TheGuildMastersFallDuringTheFloorChangeEndsTheRun) {
+    player().MaxScore = 50;
+    StartRun();
+    player().NowScore = 120;
+    WinFloor(10.0f);
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->floorRoutine.IsRunning(); }, Frames(2.0)));
+    driver.Step(10);
+    gm->Party[0]->Die(0);
+    EXPECT_FALSE(FloorChanging());
+    driver.Step(Frames(5.0));
+    EXPECT_TRUE(gm->isBattleEnded);
+    EXPECT_FALSE(gm->isBattleStarted);
+    EXPECT_TRUE(gm->myResultMessage->DungeonEnd->activeSelf());
+    // The run's score with its kills, no floor bonus: the floor change was cancelled.
+    EXPECT_EQ(player().MaxScore, player().NowScore);
+    EXPECT_GT(player().NowScore, 120);
+    EXPECT_LT(player().NowScore, 1000);
+    EXPECT_EQ(LeaveLabel(), Text(54));
+    EXPECT_FALSE(gm->BossMob[0] && gm->BossMob[0]->isValid());
+    EXPECT_EQ(gm->myResultMessage->DungeonMaxScore->text(), Text(366));
+    gm->RestartOK();
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
+    driver.Step(Frames(1.0));
+    ExpectCleanGuild();
+}
+
+TEST_F(DungeonRunTest, LeavingDuringTheFloorChangeKeepsTheBestFloorAndScore) {
+    player().MaxScore = 0;
+    player().MaxDungeonLevel = 0;
+    StartRun();
+    WinFloor(30.0f);
+    const int kills = player().NowScore;
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->floorRoutine.IsRunning(); }, Frames(2.0)));
+    driver.Step(20);
+    gm->RestartOK();
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
+    driver.Step(Frames(3.0));
+    ExpectCleanGuild();
+    EXPECT_EQ(player().NowScore, kills + 1040);
+    EXPECT_EQ(player().MaxScore, kills + 1040);
+    EXPECT_EQ(player().MaxDungeonLevel, 2);
+    EXPECT_EQ(LocalValue("nBestScore"), std::optional<std::string>(std::to_string(kills + 1040)));
+}
+
+}  // namespace
