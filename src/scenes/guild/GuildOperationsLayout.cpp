@@ -33,10 +33,6 @@ constexpr Vec3 kStage{0.0f, 0.5f, 0.0f};
 
 constexpr Words kTrainWords{"훈련", "Train", "訓練"};
 constexpr Words kDivorceWords{"이별", "Break up", "別れる"};
-constexpr Words kRefillWords{"천벌 충전", "Refill", "チャージ"};
-constexpr Words kRefillVideoWords{"광고로 충전", "Refill (video)", "動画でチャージ"};
-constexpr Words kSmiteLevelWords{"천벌 강화", "Level up", "天罰強化"};
-constexpr Words kSmiteStockWords{"포인트 확장", "Stock up", "上限拡張"};
 constexpr Words kReloadVideoWords{"광고로 부르기", "Call (video)", "動画で招集"};
 constexpr Words kExpWords{"경험", "EXP", "経験"};
 constexpr Words kLoveWords{"호감", "Affection", "好感度"};
@@ -247,21 +243,6 @@ void BindGuildOperations(Object& canvas, GameManager& gm) {
                       &GameManager::Divorce);
         }
 
-    // The smite screen's four services, unless its own layout has them.
-    if (gm.SmiteUpgradeMenu) {
-        Object& smite = gm.SmiteUpgradeMenu->object();
-        if (FindNamed(smite, "RefillButton") == nullptr) {
-            Object& rows = Box(smite, "SmiteServices", {0.0f, 0.0f}, {1000.0f, 800.0f});
-            Pressable(rows, "RefillButton", {-250.0f, 200.0f}, {440.0f, 120.0f}, kRefillWords, gm,
-                      &GameManager::RefillSmite);
-            Pressable(rows, "RefillADButton", {250.0f, 200.0f}, {440.0f, 120.0f}, kRefillVideoWords, gm,
-                      &GameManager::RefillSmiteAD);
-            Pressable(rows, "UpgradeLevelButton", {-250.0f, 0.0f}, {440.0f, 120.0f}, kSmiteLevelWords, gm,
-                      &GameManager::UpgradeSmiteLevel);
-            Pressable(rows, "UpgradeStockButton", {250.0f, 0.0f}, {440.0f, 120.0f}, kSmiteStockWords, gm,
-                      &GameManager::UpgradeSmiteStock);
-        }
-    }
     if (gm.GuildMasterMenu) {
         Object& master = gm.GuildMasterMenu->object();
         if (FindNamed(master, "ADReloadButton") == nullptr) {

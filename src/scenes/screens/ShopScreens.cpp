@@ -94,7 +94,7 @@ void BuildSmiteScreen(engine::Object& content, SmiteMenu& menu, const engine::Re
         const auto action = s.action;
         engine::Text* caption = nullptr;
         engine::Button& b = TextButton(
-            row, "Button", {350.0f, 0.0f}, {240.0f, 140.0f}, -1,
+            row, std::string(s.name) + "Button", {350.0f, 0.0f}, {240.0f, 140.0f}, -1,
             [gm, action] {
                 if (GameManager* m = gm.get()) (m->*action)();
             },
