@@ -1,5 +1,8 @@
 #include "services/DesktopServices.h"
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "engine/Log.h"
@@ -7,6 +10,7 @@
 #include "services/DesktopLinks.h"
 #include "services/FaultMode.h"
 #include "services/FileAnalytics.h"
+#include "services/JsonRows.h"
 #include "services/LocalBackend.h"
 #include "services/LocalDeviceInfo.h"
 #include "services/LocalGameServices.h"
@@ -35,19 +39,56 @@ LocalBackendConfig BackendConfig(const Profile& profile, const Settings& s) {
     return c;
 }
 
-LocalGameServicesConfig GameServicesConfig(const Profile& profile, const Settings& s) {
+struct AchievementTexts {
+    std::string title;
+    std::string description;
+};
+
+// The achievement list the local platform shows: the delivered achievement table's titles and
+// descriptions in the device's language (English where that language has none), by identifier.
+std::map<std::string, AchievementTexts> AchievementTextsByCode(const std::string& language) {
+    std::map<std::string, AchievementTexts> texts;
+    const std::filesystem::path file = Settings::ContentFile().parent_path() / "tables" / "Achievement.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return texts;
+    std::ostringstream content;
+    content << in.rdbuf();
+    const JsonRows::Result table = JsonRows::Parse(content.str());
+    if (!table) {
+        engine::Log::Warning("Game services: achievement texts not read from " + file.string() + ": " +
+                             table.error);
+        return texts;
+    }
+    const auto pick = [&language](const JsonRows::Row& row, const std::string& field) {
+        std::string text = row.Get(field + language);
+        return text.empty() ? row.Get(field + "English") : text;
+    };
+    for (const JsonRows::Row& row : table.rows) {
+        const std::string code = row.Get("Code");
+        if (!code.empty()) texts[code] = {pick(row, "Title"), pick(row, "Description")};
+    }
+    return texts;
+}
+
+LocalGameServicesConfig GameServicesConfig(const Profile& profile, const Settings& s,
+                                           const std::string& language) {
     LocalGameServicesConfig c;
     c.folder = profile.Folder();
     c.latencySeconds = s.GetFloat("gameservices.latency", 0.1f);
     if (auto fault = ParseFaultMode(s.GetText("gameservices.fault", "none"))) c.fault = *fault;
     c.userName = s.GetText("gameservices.user_name", "Player");
+    const std::map<std::string, AchievementTexts> texts = AchievementTextsByCode(language);
     for (const std::string& key : s.Keys()) {
         if (key.rfind(kAchievementPrefix, 0) != 0) continue;
         const std::string id = s.GetText(key);
         if (id.empty()) continue;
         AchievementDescription d;
         d.id = id;
-        d.title = key.substr(kAchievementPrefix.size());
+        const auto found = texts.find(id);
+        d.title = found != texts.end() && !found->second.title.empty()
+                      ? found->second.title
+                      : key.substr(kAchievementPrefix.size());
+        if (found != texts.end()) d.description = found->second.description;
         c.achievements.push_back(std::move(d));
     }
     return c;
@@ -76,11 +117,13 @@ ServiceSet DesktopServices::Create(const Profile& profile, std::shared_ptr<Setti
     web.connectTimeoutSeconds = s.GetInt("web.connect_timeout", 5);
     web.lowSpeedSeconds = s.GetInt("web.low_speed_seconds", 10);
     set.web = std::make_shared<CurlWebClient>(web);
-    set.device = std::make_shared<LocalDeviceInfo>(s, profile);
+    auto device = std::make_shared<LocalDeviceInfo>(s, profile);
+    set.device = device;
     auto backend = std::make_shared<LocalBackend>(BackendConfig(profile, s));
     backend->SetTitleId(s.GetText("backend.title_id", "guildhall-local"));
     set.backend = backend;
-    auto gameServices = std::make_shared<LocalGameServices>(GameServicesConfig(profile, s));
+    auto gameServices =
+        std::make_shared<LocalGameServices>(GameServicesConfig(profile, s, device->Language().name));
     auto videos = std::make_shared<SimulatedVideos>(VideosConfig(s));
     ServiceOverlay::Attach(gameServices, videos);  // owned by the services it draws for
     set.gameServices = gameServices;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "services/PlatformTestSupport.h"
@@ -60,19 +63,49 @@ TEST(DesktopServicesIntegration, UnreachableSettingGivesTheErrorPath) {
     EXPECT_EQ(signIn->error->code, BackendErrorCode::Network);
 }
 
-TEST(DesktopServicesIntegration, GameServicesKnowEveryAchievementOfTheSettings) {
+std::vector<AchievementDescription> KnownAchievements(const std::vector<std::string>& settings) {
     TempFolder folder;
     platform_test::Frames frames;
-    ServiceSet set =
-        DesktopServices::Create(Profile(folder.Path()), SettingsWith({"gameservices.latency=0"}));
+    ServiceSet set = DesktopServices::Create(Profile(folder.Path()), SettingsWith(settings));
     bool signedIn = false;
     set.gameServices->Authenticate([&](bool ok) { signedIn = ok; });
     frames.RunFor(0.3);
-    ASSERT_TRUE(signedIn);
+    EXPECT_TRUE(signedIn);
     std::vector<AchievementDescription> known;
     set.gameServices->LoadAchievementDescriptions([&](const auto& list) { known = list; });
     frames.RunFor(0.3);
-    EXPECT_EQ(known.size(), 40u);
+    return known;
+}
+
+TEST(DesktopServicesIntegration, GameServicesKnowEveryAchievementOfTheSettings) {
+    EXPECT_EQ(KnownAchievements({"gameservices.latency=0"}).size(), 40u);
+}
+
+// The local platform names its achievements as a platform would, in the device's language, from
+// the delivered achievement table; never by their setting keys.
+TEST(DesktopServicesIntegration, AchievementTitlesAreInTheDevicesLanguage) {
+    const struct {
+        const char* language;
+        const char* title;
+    } cases[] = {{"en", "Rising Star"}, {"ko", nullptr}, {"ja", nullptr}};
+    std::string english;
+    for (const auto& c : cases) {
+        const std::vector<AchievementDescription> known =
+            KnownAchievements({"gameservices.latency=0", std::string("device.language=") + c.language});
+        const auto first = std::find_if(known.begin(), known.end(), [](const AchievementDescription& d) {
+            return d.id == "guildhall.achievement.00";
+        });
+        ASSERT_NE(first, known.end()) << c.language;
+        EXPECT_FALSE(first->description.empty()) << c.language;
+        for (const AchievementDescription& d : known)
+            EXPECT_EQ(d.title.rfind("achievement", 0), std::string::npos) << c.language << ": " << d.title;
+        if (c.title != nullptr) {
+            EXPECT_EQ(first->title, c.title);
+            english = first->title;
+        } else {
+            EXPECT_NE(first->title, english) << c.language;
+        }
+    }
 }
 
 }  // namespace
