@@ -1,13 +1,16 @@
-// The program from a fresh profile, headless: a gift, a proposal, a training and the guild
-// services used through their screens' buttons, with screenshots of the scenes and boxes.
+// The program from a fresh profile, headless: a gift, a proposal, a training and every guild
+// service (for gold or by a simulated rewarded video) used through the button of the screen that
+// binds it, with screenshots of the scenes and boxes.
 // GUILDHALL_SHOTS=<folder> keeps the pictures there and takes every language at two screen sizes;
 // without it one language and size run into a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -54,9 +57,13 @@ public:
         ++t_;
         game::PlayerData& p = *game::PlayerData::one;
         // Notices the script does not look at are closed as they come.
-        const bool looking = (t_ >= 90 && t_ <= 160) || (t_ >= 730 && t_ <= 800) ||
-                             (t_ >= 1230 && t_ <= 1300) || (t_ >= 1990 && t_ <= 2060) ||
-                             (t_ >= 2190 && t_ <= 2260) || (t_ >= 1095 && t_ <= 1115);
+        // (A confirmation left to them would be answered Yes without its button being tapped.)
+        static constexpr std::pair<int, int> kLooking[] = {
+            {90, 160},    {730, 800},   {1230, 1300}, {1990, 2060}, {2190, 2260}, {1095, 1115}, {2340, 2410},
+            {2600, 2660}, {2970, 3030}, {3290, 3350}, {3680, 3740}, {3790, 3850}, {3890, 3950}};
+        bool looking = false;
+        for (const auto& [from, to] : kLooking)
+            looking = looking || (t_ >= from && t_ <= to);
         if (!looking && t_ % 10 == 0) CloseInitialized(gm);
         const auto at = [this](int frame) { return t_ == frame; };
         if (at(60)) {
@@ -102,8 +109,65 @@ public:
         if (at(2200)) TapNamed(Find(gm, "RecoverButton"));
         if (at(2240)) Shot("recover");
         if (at(2250)) TapYes(gm);
-        if (at(2300)) {
-            recovered_ = p.ShopPurchase[1] > 0 && Closed(gm);
+        if (at(2300)) recovered_ = p.ShopPurchase[1] > 0 && Closed(gm);
+        // The guild-master screen's reload for gold; it returns to the hall.
+        if (at(2350)) {
+            Remember(p);
+            TapNamed(Find(gm, "ReloadButton"));
+        }
+        if (at(2400)) TapYes(gm);
+        if (at(2520)) {
+            masterReloaded_ = p.Gold < gold_ && p.ShopPurchase[1] > reloads_ && Closed(gm);
+            gm->OnGuildMasterButton();
+        }
+        // Its reload by video; a finished video pays for the new roster.
+        if (at(2610)) {
+            Remember(p);
+            TapNamed(gm->GuildMasterMenu ? FindNamed(gm->GuildMasterMenu->object(), "ADReloadButton")
+                                         : nullptr);
+        }
+        if (at(2650)) TapYes(gm);
+        if (at(2680)) Shot("master-video");
+        if (at(2900)) {
+            masterVideoReloaded_ = p.ShopPurchase[1] == reloads_ + 2 && p.Gold == gold_ && Closed(gm);
+            TapNamed(gm->GuildMasterMenu ? FindNamed(gm->GuildMasterMenu->object(), "ExitButton") : nullptr);
+        }
+        // The hall's video buttons: the roster reload and the smite refill.
+        if (at(2980)) {
+            Remember(p);
+            TapNamed(hall->RefreshADButtonBack ? &hall->RefreshADButtonBack->object() : nullptr);
+        }
+        if (at(3020)) TapYes(gm);
+        if (at(3250)) hallVideoReloaded_ = p.ShopPurchase[1] == reloads_ + 2 && Closed(gm);
+        if (at(3300)) {
+            p.nowSmite = 0;
+            Remember(p);
+            TapNamed(hall->SmiteRefillADBack ? &hall->SmiteRefillADBack->object() : nullptr);
+        }
+        if (at(3340)) TapYes(gm);
+        if (at(3570)) hallVideoRefilled_ = VideoRefilled(p) && Closed(gm);
+        // The smite screen's level, stock and video refill.
+        if (at(3630)) gm->OnSmiteUpgadeButton();
+        if (at(3690)) {
+            Remember(p);
+            TapNamed(Find(gm, "LevelUpButton"));
+        }
+        if (at(3730)) TapYes(gm);
+        if (at(3780)) levelledUp_ = p.SmiteLevel == level_ + 1 && p.Gold < gold_ && Closed(gm);
+        if (at(3800)) {
+            Remember(p);
+            TapNamed(Find(gm, "StockUpButton"));
+        }
+        if (at(3840)) TapYes(gm);
+        if (at(3880)) stockedUp_ = p.maxSmite == stock_ + 1 && p.Gold < gold_ && Closed(gm);
+        if (at(3900)) {
+            p.nowSmite = 0;
+            Remember(p);
+            TapNamed(Find(gm, "RefillAD"));
+        }
+        if (at(3940)) TapYes(gm);
+        if (at(4170)) {
+            smiteVideoRefilled_ = VideoRefilled(p) && Closed(gm);
             return false;
         }
         return true;
@@ -114,10 +178,25 @@ public:
     }
 
     bool giftDone_ = false, trainingStarted_ = false, trainingDone_ = false, proposed_ = false,
-         refilled_ = false, recovered_ = false;
+         refilled_ = false, recovered_ = false, masterReloaded_ = false, masterVideoReloaded_ = false,
+         hallVideoReloaded_ = false, hallVideoRefilled_ = false, levelledUp_ = false, stockedUp_ = false,
+         smiteVideoRefilled_ = false;
     std::vector<fs::path> shots;
 
 private:
+    void Remember(const game::PlayerData& p) {
+        gold_ = p.Gold;
+        reloads_ = p.ShopPurchase[1];
+        refills_ = p.ShopPurchase[2];
+        level_ = p.SmiteLevel;
+        stock_ = p.maxSmite;
+        smite_ = p.nowSmite;
+    }
+    // A finished video adds three points (up to the stock) without taking gold.
+    bool VideoRefilled(const game::PlayerData& p) const {
+        return p.nowSmite == std::min(smite_ + 3, p.maxSmite) && p.ShopPurchase[2] == refills_ + 2 &&
+               p.Gold == gold_;
+    }
     static engine::Object* Find(game::GameManager* gm, std::string_view name) {
         return gm->myUICanvas ? FindNamed(*gm->myUICanvas, name) : nullptr;
     }
@@ -152,6 +231,7 @@ private:
     std::string name_;
     int t_ = 0;
     int waited_ = 0;
+    int gold_ = 0, reloads_ = 0, refills_ = 0, level_ = 0, stock_ = 0, smite_ = 0;
     int releaseAt_ = -1;
     engine::Vec2 tapAt_{};
 };
@@ -176,7 +256,12 @@ TEST(GuildOpsShotsIntegration, GiftTrainingProposalAndServicesThroughTheirButton
         options.height = height;
         options.frames = 100000;
         options.profile = profile.Path().string();
-        options.settings = {{"device.language", language}, {"device.reachability", "none"}};
+        // Short simulated videos that are ready soon after start and after each show.
+        options.settings = {{"device.language", language},
+                            {"device.reachability", "none"},
+                            {"ads.game_id", "ops-test"},
+                            {"ads.countdown", "1"},
+                            {"ads.load_seconds", "0.2"}};
         app::ProgramServices programServices(options);
         app::DesktopApp desktop(options);
         desktop.SetStart(app::StartProgram);
@@ -195,7 +280,14 @@ TEST(GuildOpsShotsIntegration, GiftTrainingProposalAndServicesThroughTheirButton
         EXPECT_TRUE(player.proposed_) << name;
         EXPECT_TRUE(player.refilled_) << name;
         EXPECT_TRUE(player.recovered_) << name;
-        EXPECT_EQ(player.shots.size(), 6u) << name;
+        EXPECT_TRUE(player.masterReloaded_) << name;
+        EXPECT_TRUE(player.masterVideoReloaded_) << name;
+        EXPECT_TRUE(player.hallVideoReloaded_) << name;
+        EXPECT_TRUE(player.hallVideoRefilled_) << name;
+        EXPECT_TRUE(player.levelledUp_) << name;
+        EXPECT_TRUE(player.stockedUp_) << name;
+        EXPECT_TRUE(player.smiteVideoRefilled_) << name;
+        EXPECT_EQ(player.shots.size(), 7u) << name;
     }
 }
 
