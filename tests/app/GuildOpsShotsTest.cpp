@@ -201,10 +201,11 @@ private:
         return gm->myUICanvas ? FindNamed(*gm->myUICanvas, name) : nullptr;
     }
     // Closes every open box with OK / Yes; true when none stays open.
+    // Closes the outcome's boxes; true when none is left open.
     static bool Closed(game::GameManager* gm) {
         for (int i = 0; i < 5 && gm->myMessage->openBox() != nullptr; ++i)
             gm->myMessage->openBox()->GetButton(1);
-        return true;
+        return gm->myMessage->openBox() == nullptr;
     }
     static void CloseInitialized(game::GameManager* gm) {
         game::MessageBox* box = gm->myMessage->openBox();
