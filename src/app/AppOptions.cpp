@@ -21,12 +21,23 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
+// "A:B", two whole numbers.
+std::optional<std::pair<int, int>> ParsePair(const std::string& s) {
+    const std::size_t colon = s.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto a = engine::text::ParseInt(s.substr(0, colon));
+    const auto b = engine::text::ParseInt(s.substr(colon + 1));
+    if (!a || !b) return std::nullopt;
+    return std::pair{*a, *b};
+}
+
 }  // namespace
 
 std::string AppUsage() {
     return "usage: guildhall [--headless] [--frames N] [--size WxH] [--screenshot FILE]\n"
            "                 [--profile DIR] [--set key=value]... [--tour FILE [--tour-shots PATTERN]]\n"
-           "       guildhall --headless --battle AREA:STAGE [--party ROW,ROW,ROW] --seed N [--profile DIR]\n";
+           "       guildhall --headless --battle AREA:STAGE [--party ROW,ROW,ROW] [--hero CLASS:LEVEL]\n"
+           "                 --seed N [--profile DIR]\n";
 }
 
 std::string AppHelp() {
@@ -47,7 +58,9 @@ std::string AppHelp() {
         "  --battle AREA:STAGE  play one campaign battle headless at the logic's own pace and print\n"
         "                       its outcome, game seconds, frames and a hash of the final fighters\n"
         "                       (needs --headless and --seed; a fresh profile unless --profile)\n"
-        "  --party ROW,ROW,ROW  the guild-member rows of party boxes 1 to 3 for --battle (-1 empty)\n"
+        "  --party ROW,ROW,ROW  the guild-member rows of party boxes 1 to 3 for --battle (-1 empty);\n"
+        "                       ROW:LEVEL fights that member at that level\n"
+        "  --hero CLASS:LEVEL   the guild master's class row and level for --battle\n"
         "  --seed N             the battle's random seed for --battle\n"
         "  --help, -h           this text\n"
         "\nSettings: content/settings.json, then <profile>/settings.json, then --set, later winning:\n";
@@ -115,23 +128,31 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 return {std::nullopt, "--set needs key=value, not '" + v + "'"};
             o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--battle") {
-            const std::size_t colon = value(v) ? v.find(':') : std::string::npos;
-            const auto area =
-                colon == std::string::npos ? std::nullopt : engine::text::ParseInt(v.substr(0, colon));
-            const auto stage =
-                colon == std::string::npos ? std::nullopt : engine::text::ParseInt(v.substr(colon + 1));
-            if (!area || !stage || *area < 0 || *stage < 0)
+            const auto pair = value(v) ? ParsePair(v) : std::nullopt;
+            if (!pair || pair->first < 0 || pair->second < 0)
                 return {std::nullopt, "--battle needs AREA:STAGE, such as 0:3"};
-            o.battle = std::pair{*area, *stage};
+            o.battle = pair;
+        } else if (a == "--hero") {
+            const auto pair = value(v) ? ParsePair(v) : std::nullopt;
+            if (!pair || pair->first < 0 || pair->second < 1)
+                return {std::nullopt, "--hero needs CLASS:LEVEL, such as 5:12"};
+            o.hero = pair;
         } else if (a == "--party") {
             if (!value(v)) return {std::nullopt, "--party needs ROW,ROW,ROW"};
             o.party.clear();
+            o.partyLevels.clear();
             for (std::size_t start = 0; start <= v.size();) {
                 const std::size_t comma = std::min(v.find(',', start), v.size());
-                const auto row = engine::text::ParseInt(v.substr(start, comma - start));
-                if (!row || *row < -1)
-                    return {std::nullopt, "--party needs up to three rows, such as 2,5,-1"};
+                const std::string item = v.substr(start, comma - start);
+                // ROW, or ROW:LEVEL with a level of at least 1.
+                const bool leveled = item.find(':') != std::string::npos;
+                const auto pair = leveled ? ParsePair(item) : std::nullopt;
+                const auto row = leveled ? (pair ? std::optional<int>(pair->first) : std::nullopt)
+                                         : engine::text::ParseInt(item);
+                if (!row || *row < -1 || (leveled && (!pair || pair->second < 1)))
+                    return {std::nullopt, "--party needs up to three rows, such as 2,5,-1 or 2:14,5:12"};
                 o.party.push_back(*row);
+                o.partyLevels.push_back(leveled ? pair->second : 0);
                 start = comma + 1;
             }
             if (o.party.size() > 3) return {std::nullopt, "--party takes at most three rows"};
@@ -144,8 +165,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.battle && (!o.headless || !o.seed)) return {std::nullopt, "--battle needs --headless and --seed N"};
-    if ((!o.party.empty() || o.seed) && !o.battle)
-        return {std::nullopt, "--party and --seed go with --battle"};
+    if ((!o.party.empty() || o.seed || o.hero) && !o.battle)
+        return {std::nullopt, "--party, --hero and --seed go with --battle"};
     return {o, {}};
 }
 

@@ -23,6 +23,10 @@ struct AppOptions {
     // logic goes; prints its outcome, length, frames and the hash of the final fighters.
     std::optional<std::pair<int, int>> battle;
     std::vector<int> party;
+    // Levels for balance runs: --party ROW:LEVEL sets that member's level (0: the profile's), and
+    // --hero CLASS:LEVEL seats the guild master in that class at that level.
+    std::vector<int> partyLevels;
+    std::optional<std::pair<int, int>> hero;
     std::optional<unsigned> seed;
 };
 

@@ -102,6 +102,25 @@ void PreparePartyBoxes(game::GuildMenu& hall, const game::PlayerData& player, co
     }
 }
 
+// The levels asked for on the command line, written over the profile's before the fighters read
+// them; false when a class row is not in the table.
+bool ApplyLevels(const AppOptions& options, game::PlayerData& player) {
+    if (options.hero) {
+        const auto [cls, level] = *options.hero;
+        if (static_cast<std::size_t>(cls) >= player.ClassLevel.size()) return false;
+        player.Class = cls;
+        player.ClassLevel[static_cast<std::size_t>(cls)] = level;
+        player.Level = level;
+    }
+    for (std::size_t i = 0; i < options.party.size() && i < options.partyLevels.size(); ++i) {
+        const int row = options.party[i];
+        if (row >= 0 && options.partyLevels[i] > 0 &&
+            static_cast<std::size_t>(row) < player.AllGuildLevel.size())
+            player.AllGuildLevel[static_cast<std::size_t>(row)] = options.partyLevels[i];
+    }
+    return true;
+}
+
 }  // namespace
 
 BattleRunResult BattleRunner::Run(const AppOptions& options) {
@@ -142,7 +161,13 @@ BattleRunResult BattleRunner::Run(const AppOptions& options) {
         result.error = "no stage " + std::to_string(area) + ":" + std::to_string(stage);
         return result;
     }
+    if (!ApplyLevels(options, *player)) {
+        result.outcome = "error";
+        result.error = "no hero class " + std::to_string(options.hero->first);
+        return result;
+    }
     PreparePartyBoxes(*hall, *player, options.party);
+    if (game::PartyUIBox* box = hall->Party[0].get()) box->dataIndex = player->Class;
     gm->nowArea = area;
     gm->nowStage = stage;
     gm->currentStageData = table->Stage(stage);
@@ -177,6 +202,8 @@ BattleRunResult BattleRunner::Run(const AppOptions& options) {
     result.seconds = engine::Time::time() - start;
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     result.hash = FighterHash(*self);
+    for (const engine::Ref<game::Character>& fighter : self->Party)
+        result.partyLevels.push_back(fighter && fighter->initialized ? fighter->level : 0);
     if (!self->isBattleEnded)
         result.outcome = "timeout";
     else if (self->GotSuccess)

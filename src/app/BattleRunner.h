@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 
@@ -17,7 +18,8 @@ struct BattleRunResult {
     double seconds = 0.0;  // game seconds from the fighters' release to the decision
     long long frames = 0;  // frames from the fighters' release to the decision
     std::uint64_t hash = 0;
-    double wallSeconds = 0.0;  // real time the battle's frames took
+    std::vector<int> partyLevels;  // the levels the party fought at (0: an empty slot)
+    double wallSeconds = 0.0;      // real time the battle's frames took
     std::string error;
 };
 

@@ -40,6 +40,36 @@ TEST(BattleRunner, TheSameSeedReplaysTheBattleAndAnotherSeedFightsAnother) {
               std::string::npos);
 }
 
+TEST(BattleRunner, TheHeroAndPartyLevelsAskedForAreTheLevelsFought) {
+    testing_support::FakeServices services;
+    services.settings().OverlayFile(services::Settings::ContentFile());
+    services.device().reachability = services::NetworkReachability::NotReachable;
+    const app::ParsedOptions parsed = app::ParseAppOptions(
+        {"--headless", "--battle", "0:10", "--party", "2:17,0,3:23", "--hero", "1:19", "--seed", "4"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const app::BattleRunResult result = app::BattleRunner::Run(*parsed.options);
+    engine::Templates::Clear();
+    ASSERT_NE(result.outcome, "error") << result.error;
+    // Row 0 keeps the fresh profile's level; slot 4 of the party stays empty.
+    ASSERT_EQ(result.partyLevels.size(), 4u);
+    EXPECT_EQ(result.partyLevels[0], 19);
+    EXPECT_EQ(result.partyLevels[1], 17);
+    EXPECT_EQ(result.partyLevels[2], RunOnce(4, 10).partyLevels[1]);
+    EXPECT_EQ(result.partyLevels[3], 23);
+}
+
+TEST(BattleRunner, AHeroClassThatIsNotThereIsAnError) {
+    testing_support::FakeServices services;
+    services.settings().OverlayFile(services::Settings::ContentFile());
+    const app::ParsedOptions parsed =
+        app::ParseAppOptions({"--headless", "--battle", "0:1", "--hero", "999:5", "--seed", "1"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const app::BattleRunResult result = app::BattleRunner::Run(*parsed.options);
+    engine::Templates::Clear();
+    EXPECT_EQ(result.outcome, "error");
+    EXPECT_NE(app::BattleRunner::Describe(result).find("no hero class 999"), std::string::npos);
+}
+
 TEST(BattleRunner, AStageThatIsNotThereIsAnError) {
     const app::BattleRunResult result = RunOnce(7, 99);
     EXPECT_EQ(result.outcome, "error");
@@ -57,7 +87,14 @@ TEST(BattleRunner, TheCommandLineNeedsTheHeadlessModeAndASeed) {
           Case{{"--battle", "0:1", "--seed", "3"}, false}, Case{{"--headless", "--battle", "0:1"}, false},
           Case{{"--headless", "--battle", "0-1", "--seed", "3"}, false},
           Case{{"--headless", "--battle", "0:1", "--party", "1,2,3,4", "--seed", "3"}, false},
-          Case{{"--headless", "--seed", "3"}, false}}) {
+          Case{{"--headless", "--seed", "3"}, false},
+          Case{{"--headless", "--battle", "0:1", "--party", "2:14,5,-1", "--hero", "5:12", "--seed", "3"},
+               true},
+          Case{{"--headless", "--battle", "0:1", "--party", "2:0", "--seed", "3"}, false},
+          Case{{"--headless", "--battle", "0:1", "--party", "2:", "--seed", "3"}, false},
+          Case{{"--headless", "--battle", "0:1", "--hero", "5", "--seed", "3"}, false},
+          Case{{"--headless", "--battle", "0:1", "--hero", "5:0", "--seed", "3"}, false},
+          Case{{"--headless", "--hero", "5:3"}, false}}) {
         const app::ParsedOptions parsed = app::ParseAppOptions(c.args);
         EXPECT_EQ(parsed.options.has_value(), c.ok) << parsed.error;
     }
