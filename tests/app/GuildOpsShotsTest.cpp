@@ -20,18 +20,13 @@
 #include "flow/GameManager.h"
 #include "guild/GuildMenu.h"
 #include "progress/PlayerData.h"
-#include "support/SkipOpening.h"
+#include "support/ScriptedHallPlayer.h"
 #include "support/TempFolder.h"
 #include "widgets/MessageBox.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-engine::Vec2 Centre(const engine::Object& o) {
-    const engine::Quad q = engine::RectTransform::ToScreen(o.transform(), engine::RectTransform::RectOf(o));
-    return (q.p[0] + q.p[2]) * 0.5f;
-}
 
 engine::Object* FindNamed(engine::Object& root, std::string_view name) {
     if (root.name() == name) return &root;
@@ -40,25 +35,24 @@ engine::Object* FindNamed(engine::Object& root, std::string_view name) {
     return nullptr;
 }
 
-class Player {
+class Player : public testing_support::ScriptedHallPlayer {
 public:
-    Player(app::DesktopApp& desktop, fs::path folder, std::string name)
-        : desktop_(desktop), folder_(std::move(folder)), name_(std::move(name)) {}
+    using ScriptedHallPlayer::ScriptedHallPlayer;
 
-    bool Frame() {
-        game::GameManager* gm = game::GameManager::one.get();
-        game::GuildMenu* hall = gm ? gm->myGuildMenu.get() : nullptr;
-        if (hall == nullptr) return ++waited_ < 3000;
-        if (testing_support::SkipOpening(*gm, waited_)) return ++waited_ < 3000;
-        if (t_ == 0 && (!hall->initialized || gm->GameState != game::GS::Guild)) return ++waited_ < 3000;
-        ++t_;
+    bool giftDone_ = false, trainingStarted_ = false, trainingDone_ = false, proposed_ = false,
+         refilled_ = false, recovered_ = false;
+
+protected:
+    bool Step(game::GameManager& manager, game::GuildMenu& guildMenu) override {
+        game::GameManager* gm = &manager;
+        game::GuildMenu* hall = &guildMenu;
+        const int t = this->t();
         game::PlayerData& p = *game::PlayerData::one;
         // Notices the script does not look at are closed as they come.
-        const bool looking = (t_ >= 90 && t_ <= 160) || (t_ >= 730 && t_ <= 800) ||
-                             (t_ >= 1230 && t_ <= 1300) || (t_ >= 1990 && t_ <= 2060) ||
-                             (t_ >= 2190 && t_ <= 2260) || (t_ >= 1095 && t_ <= 1115);
-        if (!looking && t_ % 10 == 0) CloseInitialized(gm);
-        const auto at = [this](int frame) { return t_ == frame; };
+        const bool looking = (t >= 90 && t <= 160) || (t >= 730 && t <= 800) || (t >= 1230 && t <= 1300) ||
+                             (t >= 1990 && t <= 2060) || (t >= 2190 && t <= 2260) || (t >= 1095 && t <= 1115);
+        if (!looking && t % 10 == 0) CloseInitialized(gm);
+        const auto at = [t](int frame) { return t == frame; };
         if (at(60)) {
             p.Gold = 1000000;
             p.nowSmite = 2;
@@ -109,14 +103,6 @@ public:
         return true;
     }
 
-    void AfterFrame() {
-        if (releaseAt_ == t_) engine::Input::FeedPointerUp(tapAt_);
-    }
-
-    bool giftDone_ = false, trainingStarted_ = false, trainingDone_ = false, proposed_ = false,
-         refilled_ = false, recovered_ = false;
-    std::vector<fs::path> shots;
-
 private:
     static engine::Object* Find(game::GameManager* gm, std::string_view name) {
         return gm->myUICanvas ? FindNamed(*gm->myUICanvas, name) : nullptr;
@@ -136,24 +122,6 @@ private:
         if (box == nullptr || !box->YesNoButtonSet) return;
         if (engine::Object* yes = box->YesNoButtonSet->Find("Yes")) TapNamed(yes);
     }
-    void TapNamed(engine::Object* o) {
-        if (o == nullptr) return;
-        tapAt_ = Centre(*o);
-        engine::Input::FeedPointerDown(tapAt_);
-        releaseAt_ = t_ + 2;
-    }
-    void Shot(const std::string& what) {
-        const fs::path file = folder_ / (name_ + "-" + what + ".png");
-        if (desktop_.renderer()->SaveScreenshot(file.string())) shots.push_back(file);
-    }
-
-    app::DesktopApp& desktop_;
-    fs::path folder_;
-    std::string name_;
-    int t_ = 0;
-    int waited_ = 0;
-    int releaseAt_ = -1;
-    engine::Vec2 tapAt_{};
 };
 
 TEST(GuildOpsShotsIntegration, GiftTrainingProposalAndServicesThroughTheirButtons) {
@@ -161,41 +129,22 @@ TEST(GuildOpsShotsIntegration, GiftTrainingProposalAndServicesThroughTheirButton
     TempFolder temp;
     const fs::path folder = keep != nullptr ? fs::path(keep) : temp.Path();
     fs::create_directories(folder);
-    std::vector<std::tuple<std::string, int, int>> cases{{"en", 540, 960}};
-    if (keep != nullptr) {
-        cases.clear();
-        for (const char* language : {"ko", "en", "ja"})
-            for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}})
-                cases.emplace_back(language, w, h);
-    }
-    for (const auto& [language, width, height] : cases) {
+    for (const testing_support::ShotCase& c : testing_support::ShotCases(keep != nullptr)) {
         TempFolder profile;
-        app::AppOptions options;
-        options.headless = true;
-        options.width = width;
-        options.height = height;
-        options.frames = 100000;
-        options.profile = profile.Path().string();
-        options.settings = {{"device.language", language}, {"device.reachability", "none"}};
+        const app::AppOptions options = testing_support::ShotOptions(c, profile.Path());
         app::ProgramServices programServices(options);
         app::DesktopApp desktop(options);
         desktop.SetStart(app::StartProgram);
-        const std::string name =
-            language + "-" + std::to_string(width) + "x" + std::to_string(height) + "-ops";
+        const std::string name = c.Name() + "-ops";
         Player player(desktop, folder, name);
-        desktop.SetQuitCheck([&player] {
-            const bool more = player.Frame();
-            player.AfterFrame();
-            return !more;
-        });
-        EXPECT_EQ(desktop.Run(), 0) << name;
+        EXPECT_EQ(player.Run(), 0) << name;
         EXPECT_TRUE(player.giftDone_) << name;
         EXPECT_TRUE(player.trainingStarted_) << name;
         EXPECT_TRUE(player.trainingDone_) << name;
         EXPECT_TRUE(player.proposed_) << name;
         EXPECT_TRUE(player.refilled_) << name;
         EXPECT_TRUE(player.recovered_) << name;
-        EXPECT_EQ(player.shots.size(), 6u) << name;
+        EXPECT_EQ(player.shots().size(), 6u) << name;
     }
 }
 
