@@ -92,13 +92,9 @@ TEST(GuildHallShotsIntegration, AFreshProfileShowsTheRosterAFocusedMemberAndAPar
     const fs::path folder = keep != nullptr ? fs::path(keep) : temp.Path();
     fs::create_directories(folder);
     for (const testing_support::ShotCase& c : testing_support::ShotCases(keep != nullptr)) {
-        TempFolder profile;
-        const app::AppOptions options = testing_support::ShotOptions(c, profile.Path());
-        app::ProgramServices programServices(options);
-        app::DesktopApp desktop(options);
-        desktop.SetStart(app::StartProgram);
+        testing_support::ShotProgram program(c);
         const std::string name = c.Name();
-        Player player(desktop, folder, name);
+        Player player(program.desktop(), folder, name);
         EXPECT_EQ(player.Run(), 0) << name;
         EXPECT_TRUE(player.formed()) << name;
         ASSERT_EQ(player.shots().size(), 3u) << name;

@@ -130,13 +130,9 @@ TEST(GuildOpsShotsIntegration, GiftTrainingProposalAndServicesThroughTheirButton
     const fs::path folder = keep != nullptr ? fs::path(keep) : temp.Path();
     fs::create_directories(folder);
     for (const testing_support::ShotCase& c : testing_support::ShotCases(keep != nullptr)) {
-        TempFolder profile;
-        const app::AppOptions options = testing_support::ShotOptions(c, profile.Path());
-        app::ProgramServices programServices(options);
-        app::DesktopApp desktop(options);
-        desktop.SetStart(app::StartProgram);
+        testing_support::ShotProgram program(c);
         const std::string name = c.Name() + "-ops";
-        Player player(desktop, folder, name);
+        Player player(program.desktop(), folder, name);
         EXPECT_EQ(player.Run(), 0) << name;
         EXPECT_TRUE(player.giftDone_) << name;
         EXPECT_TRUE(player.trainingStarted_) << name;

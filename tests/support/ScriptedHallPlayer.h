@@ -10,12 +10,15 @@
 
 #include "app/AppOptions.h"
 #include "app/DesktopApp.h"
+#include "app/ProgramScenes.h"
+#include "app/ProgramServices.h"
 #include "engine/Input.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
 #include "guild/GuildMenu.h"
 #include "support/SkipOpening.h"
+#include "support/TempFolder.h"
 
 namespace testing_support {
 
@@ -53,6 +56,23 @@ inline app::AppOptions ShotOptions(const ShotCase& c, const std::filesystem::pat
     options.settings = {{"device.language", c.language}, {"device.reachability", "none"}};
     return options;
 }
+
+// The program of one case, from a fresh profile of its own, ready to run.
+class ShotProgram {
+public:
+    explicit ShotProgram(const ShotCase& c)
+        : options_(ShotOptions(c, profile_.Path())), services_(options_), desktop_(options_) {
+        desktop_.SetStart(app::StartProgram);
+    }
+
+    app::DesktopApp& desktop() { return desktop_; }
+
+private:
+    TempFolder profile_;
+    app::AppOptions options_;
+    app::ProgramServices services_;
+    app::DesktopApp desktop_;
+};
 
 class ScriptedHallPlayer {
 public:
