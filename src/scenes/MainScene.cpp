@@ -55,7 +55,7 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kTextColour{1.0f, 0.93f, 0.76f, 1.0f};
+constexpr Color kTextColour = kSceneInk;
 constexpr Color kPanelBack{0.04f, 0.05f, 0.09f, 0.72f};
 constexpr float kPanelOffDelay = 0.35f;
 constexpr float kPanelTransition = 0.25f;

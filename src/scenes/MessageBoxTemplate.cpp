@@ -16,7 +16,7 @@
 namespace game {
 namespace {
 
-constexpr engine::Color kTextColour{1.0f, 0.93f, 0.76f, 1.0f};
+constexpr engine::Color kTextColour = kSceneInk;
 
 // The answers' words: every player reads them, where the marks alone read as yes and no only to some.
 constexpr int kTextOK = 432;

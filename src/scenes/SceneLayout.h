@@ -18,6 +18,9 @@ class GameManager;
 // passes them in, so that a shared step never changes what a scene shows or which element takes
 // presses.
 
+// The light cream of the scenes' texts, readable on every dark plate they sit on.
+inline constexpr engine::Color kSceneInk{1.0f, 0.93f, 0.76f, 1.0f};
+
 // An element placed by its centre relative to the parent's centre.
 engine::Object& LayoutElement(engine::Object& parent, const std::string& name, engine::Vec2 at,
                               engine::Vec2 size);

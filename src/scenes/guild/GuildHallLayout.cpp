@@ -39,7 +39,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 // Light text on dark plates: the cream reads at well over 4.5:1 on every plate below.
-constexpr Color kCream{1.0f, 0.93f, 0.76f, 1.0f};
+constexpr Color kCream = kSceneInk;
 constexpr Color kDim{0.78f, 0.80f, 0.86f, 1.0f};
 constexpr Color kPlate{0.03f, 0.04f, 0.08f, 0.88f};
 constexpr Color kSlotPlate{0.09f, 0.10f, 0.16f, 0.95f};

@@ -26,7 +26,7 @@ using engine::TextAnchor;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kCream{1.0f, 0.93f, 0.76f, 1.0f};
+constexpr Color kCream = kSceneInk;
 constexpr Color kPlate{0.03f, 0.04f, 0.08f, 0.88f};
 constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.45f};
 // The world spot of the scenes: the middle of the view, in front of the town.

@@ -19,7 +19,7 @@
 
 namespace game::screens_layout {
 
-inline constexpr engine::Color kInk{1.0f, 0.93f, 0.76f, 1.0f};
+inline constexpr engine::Color kInk = kSceneInk;
 inline constexpr engine::Color kRowBack{0.06f, 0.07f, 0.12f, 0.85f};
 inline constexpr engine::Color kBoxBack{0.08f, 0.08f, 0.12f, 0.96f};
 

@@ -35,7 +35,7 @@ using engine::Object;
 using engine::TextAnchor;
 using engine::Vec2;
 
-constexpr Color kInk{1.0f, 0.93f, 0.76f, 1.0f};
+constexpr Color kInk = kSceneInk;
 constexpr Color kBoxBack{0.04f, 0.05f, 0.09f, 0.82f};
 constexpr Color kHighlight{0.95f, 0.75f, 0.2f, 0.9f};
 
