@@ -2,9 +2,7 @@
 
 #include "battle/Character.h"
 #include "battle/EffectManager.h"
-#include "battle/Projectile.h"
 #include "battle/ProjectileManager.h"
-#include "battle/Thunder.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -154,40 +152,12 @@ void Character::Strike(float damage, int type, int proj, int TargetType) {
     if (AttackType == 1) damage += bonusAP;
 
     if (proj >= 1) {
-        const ProjectileManager* list = gm->myProjectiles.get();
-        const engine::Template* entry = list != nullptr ? list->Entry(proj) : nullptr;
-        engine::Object* shot = entry != nullptr ? engine::Instantiate(*entry, object().parent()) : nullptr;
-        if (shot == nullptr) return;
-        shot->transform().SetPosition(transform().position());
-        game::Projectile* flying = shot->GetComponent<game::Projectile>();
-        if (flying == nullptr) {
-            engine::Destroy(shot);
-            return;
-        }
-        flying->Owner = this;
-        flying->Target = target;
-        flying->Damage = damage;
-        flying->DamageType = kind;
-        shot->SetActive(true);
-        flying->Do();
+        Shoot(proj, target, damage, kind, false);
         return;
     }
     if (proj == kLightning) {
         gm->PlaySound(3);
-        const ProjectileManager* list = gm->myProjectiles.get();
-        const engine::Template* entry =
-            list != nullptr ? list->Entry(ProjectileManager::kLightningLine) : nullptr;
-        if (engine::Object* line =
-                entry != nullptr ? engine::Instantiate(*entry, object().parent()) : nullptr) {
-            if (Thunder* thunder = line->GetComponent<Thunder>()) {
-                thunder->Owner = &object();
-                thunder->Target = &target->object();
-                line->SetActive(true);
-                thunder->Go();
-            } else {
-                engine::Destroy(line);
-            }
-        }
+        MakeLine(ProjectileManager::kLightningLine, *target);
         const bool critical = RollCritical();
         if (critical) damage *= CriticalMultiply;
         target->Hit(partyIndex, damage, kind, critical, false, false);

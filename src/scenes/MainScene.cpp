@@ -30,6 +30,7 @@
 #include "progress/ProgressTables.h"
 #include "scenes/MessageBoxTemplate.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/SceneLayout.h"
 #include "scenes/battle/BattleScreen.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "scenes/guild/GuildHallLayout.h"
@@ -55,7 +56,7 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kTextColour{1.0f, 0.93f, 0.76f, 1.0f};
+constexpr Color kTextColour = kSceneInk;
 constexpr Color kPanelBack{0.04f, 0.05f, 0.09f, 0.72f};
 constexpr float kPanelOffDelay = 0.35f;
 constexpr float kPanelTransition = 0.25f;
@@ -79,44 +80,25 @@ constexpr Words kNewClassWords{"새 직업", "New Class", "新しいクラス"};
 // ---- Elements.
 
 Object& Element(Object& parent, const std::string& name, Vec2 at, Vec2 size) {
-    Object& o = parent.runtime().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(at);
-    return o;
+    return LayoutElement(parent, name, at, size);
 }
 
 Object& Anchored(Object& parent, const std::string& name, engine::AnchorPreset preset, Vec2 at, Vec2 size) {
-    Object& o = parent.runtime().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetAnchors(preset);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(at);
-    return o;
+    return AnchoredElement(parent, name, preset, at, size);
 }
 
 Object& Stretched(Object& parent, const std::string& name) {
-    return Anchored(parent, name, engine::AnchorPreset::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+    return StretchedElement(parent, name);
 }
 
+// The scene's fills take presses unless told otherwise.
 engine::Image& Fill(Object& o, Color colour, bool takesPresses = true) {
-    auto& image = o.AddComponent<engine::Image>();
-    image.SetColor(colour);
-    image.SetRaycastTarget(takesPresses);
-    return image;
+    return FillImage(o, colour, takesPresses);
 }
 
 engine::Text& TextElement(Object& parent, const std::string& name, Vec2 at, Vec2 size, int fontSize,
                           engine::TextAnchor alignment) {
-    Object& o = Element(parent, name, at, size);
-    auto& label = o.AddComponent<engine::Text>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(alignment);
-    label.SetColor(kTextColour);
-    label.SetBestFit(true);
-    label.SetBestFitMaxSize(fontSize);
-    label.SetBestFitMinSize(fontSize / 2);
-    return label;
+    return BestFitText(Element(parent, name, at, size), fontSize, alignment, kTextColour);
 }
 
 // A text whose words the code sets; it follows the language's font.
@@ -132,11 +114,7 @@ engine::Text& Label(Object& parent, const std::string& name, Vec2 at, Vec2 size,
 engine::Text& Caption(Object& parent, const std::string& name, Vec2 at, Vec2 size, int fontSize,
                       engine::TextAnchor alignment, bool title, const Words& words) {
     engine::Text& label = TextElement(parent, name, at, size, fontSize, alignment);
-    auto& caption = label.object().AddComponent<SceneCaption>();
-    caption.words = words;
-    caption.isTitle = title;
-    caption.myText = &label;
-    caption.Refresh();
+    AddCaptionWords(label, words, title);
     return label;
 }
 

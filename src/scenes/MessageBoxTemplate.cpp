@@ -10,12 +10,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/SceneLayout.h"
 #include "widgets/MessageBox.h"
 
 namespace game {
 namespace {
 
-constexpr engine::Color kTextColour{1.0f, 0.93f, 0.76f, 1.0f};
+constexpr engine::Color kTextColour = kSceneInk;
 
 // The answers' words: every player reads them, where the marks alone read as yes and no only to some.
 constexpr int kTextOK = 432;
@@ -24,23 +25,13 @@ constexpr int kTextNo = 434;
 
 engine::Object& Element(engine::Object& parent, const std::string& name, engine::Vec2 offset,
                         engine::Vec2 size) {
-    engine::Object& o = parent.runtime().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return o;
+    return LayoutElement(parent, name, offset, size);
 }
 
 engine::Text& Label(engine::Object& parent, const std::string& name, engine::Vec2 offset, engine::Vec2 size,
                     int fontSize, engine::TextAnchor alignment, bool title, bool fontChanger = true) {
     engine::Object& o = Element(parent, name, offset, size);
-    auto& text = o.AddComponent<engine::Text>();
-    text.SetFontSize(fontSize);
-    text.SetAlignment(alignment);
-    text.SetColor(kTextColour);
-    text.SetBestFit(true);
-    text.SetBestFitMaxSize(fontSize);
-    text.SetBestFitMinSize(fontSize / 2);
+    engine::Text& text = BestFitText(o, fontSize, alignment, kTextColour);
     if (fontChanger) o.AddComponent<FontChanger>().isTitle = title;
     return text;
 }

@@ -30,6 +30,7 @@
 #include "progress/ProgressTables.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/SceneLayout.h"
 #include "services/Services.h"
 #include "widgets/BGMmanager.h"
 
@@ -95,20 +96,12 @@ protected:
 };
 
 Object& Element(Object& parent, const std::string& name, Vec2 offset, Vec2 size) {
-    Object& o = parent.runtime().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return o;
+    return LayoutElement(parent, name, offset, size);
 }
 
 // A plate drawn before (below) the text made next, shown while that text is.
 engine::Image& Plate(Object& parent, const std::string& name, Vec2 offset, Vec2 size, Color colour) {
-    Object& o = Element(parent, name, offset, size);
-    auto& image = o.AddComponent<engine::Image>();
-    image.SetColor(colour);
-    image.SetRaycastTarget(false);
-    return image;
+    return FillImage(Element(parent, name, offset, size), colour, false);
 }
 
 void Backs(engine::Image& plate, engine::Text& line) {
@@ -119,22 +112,11 @@ void Backs(engine::Image& plate, engine::Text& line) {
 }
 
 Object& Stretched(Object& parent, const std::string& name) {
-    Object& o = parent.runtime().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetAnchors(engine::AnchorPreset::Stretch);
-    rect.SetSizeDelta({0.0f, 0.0f});
-    return o;
+    return StretchedElement(parent, name);
 }
 
 engine::Text& AddText(Object& o, int fontSize, TextAnchor alignment, Color colour) {
-    auto& text = o.AddComponent<engine::Text>();
-    text.SetFontSize(fontSize);
-    text.SetAlignment(alignment);
-    text.SetColor(colour);
-    text.SetBestFit(true);
-    text.SetBestFitMaxSize(fontSize);
-    text.SetBestFitMinSize(fontSize / 2);
-    return text;
+    return BestFitText(o, fontSize, alignment, colour);
 }
 
 // A text whose words the screen's code sets; it follows the language's font.

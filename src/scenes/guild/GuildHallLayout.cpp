@@ -17,6 +17,7 @@
 #include "guild/PartyUIBox.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/SceneLayout.h"
 #include "widgets/BackImageSet.h"
 #include "widgets/BackgroundControl.h"
 #include "widgets/ChangeSky.h"
@@ -38,7 +39,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 // Light text on dark plates: the cream reads at well over 4.5:1 on every plate below.
-constexpr Color kCream{1.0f, 0.93f, 0.76f, 1.0f};
+constexpr Color kCream = kSceneInk;
 constexpr Color kDim{0.78f, 0.80f, 0.86f, 1.0f};
 constexpr Color kPlate{0.03f, 0.04f, 0.08f, 0.88f};
 constexpr Color kSlotPlate{0.09f, 0.10f, 0.16f, 0.95f};
@@ -78,11 +79,7 @@ constexpr Words kSelectWords{"여기를 눌러 배치", "Tap to place here", "�
 // ---- Elements, placed by their centre relative to the parent's centre.
 
 Object& Box(Object& parent, const std::string& name, Vec2 centre, Vec2 size) {
-    Object& o = parent.runtime().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(centre);
-    return o;
+    return LayoutElement(parent, name, centre, size);
 }
 
 // A point of the 1080 x 1920 frame: x from the centre, `top` pixels down from the top edge.
@@ -91,10 +88,7 @@ Vec2 At(float x, float top) {
 }
 
 engine::Image& Plate(Object& o, Color colour, bool takesPresses = false) {
-    auto& image = o.AddComponent<engine::Image>();
-    image.SetColor(colour);
-    image.SetRaycastTarget(takesPresses);
-    return image;
+    return FillImage(o, colour, takesPresses);
 }
 
 engine::Image& Pic(Object& o, std::string_view picture, bool takesPresses = false) {
@@ -116,14 +110,7 @@ engine::Image& Bar(Object& parent, const std::string& name, Vec2 centre, Vec2 si
 }
 
 engine::Text& TextOn(Object& o, int fontSize, TextAnchor alignment, Color colour) {
-    auto& label = o.AddComponent<engine::Text>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(alignment);
-    label.SetColor(colour);
-    label.SetBestFit(true);
-    label.SetBestFitMaxSize(fontSize);
-    label.SetBestFitMinSize(fontSize / 2);
-    return label;
+    return BestFitText(o, fontSize, alignment, colour);
 }
 
 // A text the code fills; it follows the language's font.
@@ -140,10 +127,7 @@ engine::Text& Said(Object& parent, const std::string& name, Vec2 centre, Vec2 si
                    const game::Words& words, TextAnchor alignment = TextAnchor::MiddleCenter) {
     Object& o = Box(parent, name, centre, size);
     engine::Text& label = TextOn(o, fontSize, alignment, kCream);
-    auto& caption = o.AddComponent<SceneCaption>();
-    caption.words = words;
-    caption.myText = &label;
-    caption.Refresh();
+    AddCaptionWords(label, words, false);
     return label;
 }
 
@@ -161,9 +145,7 @@ engine::Button& ManagerPressable(Object& parent, const std::string& name, Vec2 c
                                  const game::Words& words, const engine::Ref<GameManager>& gm,
                                  void (GameManager::*action)(), int fontSize = 40) {
     engine::Button& button = Pressable(parent, name, centre, size, words, fontSize);
-    button.AddListener([gm, action] {
-        if (GameManager* m = gm.get()) (m->*action)();
-    });
+    CallOnPress(button, gm, action);
     return button;
 }
 

@@ -15,6 +15,7 @@
 #include "guild/TrainingDemo.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/SceneLayout.h"
 
 namespace game {
 namespace {
@@ -25,7 +26,7 @@ using engine::TextAnchor;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kCream{1.0f, 0.93f, 0.76f, 1.0f};
+constexpr Color kCream = kSceneInk;
 constexpr Color kPlate{0.03f, 0.04f, 0.08f, 0.88f};
 constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.45f};
 // The world spot of the scenes: the middle of the view, in front of the town.
@@ -38,29 +39,16 @@ constexpr Words kExpWords{"경험", "EXP", "経験"};
 constexpr Words kLoveWords{"호감", "Affection", "好感度"};
 
 Object& Box(Object& parent, const std::string& name, Vec2 centre, Vec2 size) {
-    Object& o = parent.runtime().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(centre);
-    return o;
+    return LayoutElement(parent, name, centre, size);
 }
 
 engine::Image& Plate(Object& o, Color colour) {
-    auto& image = o.AddComponent<engine::Image>();
-    image.SetColor(colour);
-    image.SetRaycastTarget(false);
-    return image;
+    return FillImage(o, colour, false);
 }
 
 engine::Text& Written(Object& parent, const std::string& name, Vec2 centre, Vec2 size, int fontSize) {
     Object& o = Box(parent, name, centre, size);
-    auto& label = o.AddComponent<engine::Text>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(TextAnchor::MiddleCenter);
-    label.SetColor(kCream);
-    label.SetBestFit(true);
-    label.SetBestFitMaxSize(fontSize);
-    label.SetBestFitMinSize(fontSize / 2);
+    engine::Text& label = BestFitText(o, fontSize, TextAnchor::MiddleCenter, kCream);
     o.AddComponent<FontChanger>();
     return label;
 }
@@ -68,18 +56,12 @@ engine::Text& Written(Object& parent, const std::string& name, Vec2 centre, Vec2
 engine::Text& Said(Object& parent, const std::string& name, Vec2 centre, Vec2 size, int fontSize,
                    const Words& words) {
     engine::Text& label = Written(parent, name, centre, size, fontSize);
-    auto& caption = label.object().AddComponent<SceneCaption>();
-    caption.words = words;
-    caption.myText = &label;
-    caption.Refresh();
+    AddCaptionWords(label, words, false);
     return label;
 }
 
 void Listen(engine::Button& button, GameManager& gm, void (GameManager::*action)()) {
-    const engine::Ref<GameManager> self = &gm;
-    button.AddListener([self, action] {
-        if (GameManager* m = self.get()) (m->*action)();
-    });
+    CallOnPress(button, &gm, action);
 }
 
 engine::Button& Pressable(Object& parent, const std::string& name, Vec2 centre, Vec2 size, const Words& words,

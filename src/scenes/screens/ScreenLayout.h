@@ -15,27 +15,21 @@
 #include "engine/ui/Text.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/SceneLayout.h"
 
 namespace game::screens_layout {
 
-inline constexpr engine::Color kInk{1.0f, 0.93f, 0.76f, 1.0f};
+inline constexpr engine::Color kInk = kSceneInk;
 inline constexpr engine::Color kRowBack{0.06f, 0.07f, 0.12f, 0.85f};
 inline constexpr engine::Color kBoxBack{0.08f, 0.08f, 0.12f, 0.96f};
 
 inline engine::Object& Element(engine::Object& parent, const std::string& name, engine::Vec2 at,
                                engine::Vec2 size) {
-    engine::Object& o = parent.runtime().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(at);
-    return o;
+    return LayoutElement(parent, name, at, size);
 }
 
 inline engine::Image& Fill(engine::Object& o, engine::Color colour, bool takesPresses = false) {
-    auto& image = o.AddComponent<engine::Image>();
-    image.SetColor(colour);
-    image.SetRaycastTarget(takesPresses);
-    return image;
+    return FillImage(o, colour, takesPresses);
 }
 
 inline engine::Image& PictureElement(engine::Object& parent, const std::string& name, engine::Vec2 at,
@@ -54,13 +48,7 @@ inline engine::Text& Label(engine::Object& parent, const std::string& name, engi
                            engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft,
                            bool title = false) {
     engine::Object& o = Element(parent, name, at, size);
-    auto& label = o.AddComponent<engine::Text>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(alignment);
-    label.SetColor(kInk);
-    label.SetBestFit(true);
-    label.SetBestFitMaxSize(fontSize);
-    label.SetBestFitMinSize(fontSize / 2);
+    engine::Text& label = BestFitText(o, fontSize, alignment, kInk);
     auto& font = o.AddComponent<FontChanger>();
     font.isTitle = title;
     font.myText = &label;
@@ -72,13 +60,7 @@ inline engine::Text& FixedLabel(engine::Object& parent, const std::string& name,
                                 engine::Vec2 size, int fontSize, int textId,
                                 engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
     engine::Object& o = Element(parent, name, at, size);
-    auto& label = o.AddComponent<engine::Text>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(alignment);
-    label.SetColor(kInk);
-    label.SetBestFit(true);
-    label.SetBestFitMaxSize(fontSize);
-    label.SetBestFitMinSize(fontSize / 2);
+    engine::Text& label = BestFitText(o, fontSize, alignment, kInk);
     auto& set = o.AddComponent<TextSet>();
     set.textNum = textId;
     set.myText = &label;
@@ -90,17 +72,8 @@ inline engine::Text& WordsLabel(engine::Object& parent, const std::string& name,
                                 engine::Vec2 size, int fontSize, const Words& words,
                                 engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
     engine::Object& o = Element(parent, name, at, size);
-    auto& label = o.AddComponent<engine::Text>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(alignment);
-    label.SetColor(kInk);
-    label.SetBestFit(true);
-    label.SetBestFitMaxSize(fontSize);
-    label.SetBestFitMinSize(fontSize / 2);
-    auto& caption = o.AddComponent<SceneCaption>();
-    caption.words = words;
-    caption.myText = &label;
-    caption.Refresh();
+    engine::Text& label = BestFitText(o, fontSize, alignment, kInk);
+    AddCaptionWords(label, words, false);
     return label;
 }
 
@@ -125,10 +98,7 @@ inline engine::Button& TextButton(engine::Object& parent, const std::string& nam
 
 // Gives a code-set label its own words in the three languages.
 inline void AddWords(engine::Text& text, const Words& words) {
-    auto& caption = text.object().AddComponent<SceneCaption>();
-    caption.words = words;
-    caption.myText = &text;
-    caption.Refresh();
+    AddCaptionWords(text, words, false);
 }
 
 }  // namespace game::screens_layout

@@ -16,6 +16,7 @@
 #include "flow/GameManager.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/SceneLayout.h"
 #include "story/EventActor.h"
 #include "story/EventListItem.h"
 #include "story/EventListScroll.h"
@@ -34,7 +35,7 @@ using engine::Object;
 using engine::TextAnchor;
 using engine::Vec2;
 
-constexpr Color kInk{1.0f, 0.93f, 0.76f, 1.0f};
+constexpr Color kInk = kSceneInk;
 constexpr Color kBoxBack{0.04f, 0.05f, 0.09f, 0.82f};
 constexpr Color kHighlight{0.95f, 0.75f, 0.2f, 0.9f};
 
@@ -65,16 +66,11 @@ constexpr float kFigureBox = 2.0f * EventActor::kFigureHalfHeight;
 constexpr Vec2 kStageOrigin{0.0f, -150.0f};
 
 Object& Element(Object& parent, const std::string& name, AnchorPreset preset, Vec2 at, Vec2 size) {
-    Object& o = parent.runtime().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetAnchors(preset);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(at);
-    return o;
+    return AnchoredElement(parent, name, preset, at, size);
 }
 
 Object& Stretch(Object& parent, const std::string& name) {
-    return Element(parent, name, AnchorPreset::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+    return StretchedElement(parent, name);
 }
 
 engine::Image& Paint(Object& o, Color colour, std::string_view picture = {}, bool takesPresses = false) {
@@ -97,14 +93,8 @@ void Across(Object& o, float margin) {
 
 // A text the code fills on an element of its own, in the language's font.
 engine::Text& Text(Object& o, int fontSize, TextAnchor alignment) {
-    auto& text = o.AddComponent<engine::Text>();
-    text.SetFontSize(fontSize);
-    text.SetAlignment(alignment);
-    text.SetColor(kInk);
+    engine::Text& text = BestFitText(o, fontSize, alignment, kInk);
     text.SetWrap(true);
-    text.SetBestFit(true);
-    text.SetBestFitMaxSize(fontSize);
-    text.SetBestFitMinSize(fontSize / 2);
     text.SetRaycastTarget(false);
     o.AddComponent<FontChanger>();
     return text;
@@ -126,10 +116,7 @@ engine::Text& Caption(Object& parent, const std::string& name, AnchorPreset pres
     text.SetColor(kInk);
     text.SetWrap(true);
     text.SetRaycastTarget(false);
-    auto& caption = text.object().AddComponent<SceneCaption>();
-    caption.words = words;
-    caption.myText = &text;
-    caption.Refresh();
+    AddCaptionWords(text, words, false);
     return text;
 }
 
