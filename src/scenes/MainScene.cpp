@@ -325,6 +325,8 @@ void BuildStatePanels(Object& canvas, GameManager& gm) {
 
     Panel battle = StatePanel(canvas, "Panel_Battle", kBattleWords, Color::Clear());
     gm.Panel_Battle = battle.root;
+    // The enemy bars stand where a state's title would: the battle shows none.
+    if (Object* title = battle.content->Find("TitleArea")) title->SetActive(false);
     gm.SmiteDamageText = &Label(*battle.content, "SmiteDamageText", {0.0f, -700.0f}, {900.0f, 80.0f}, 44,
                                 engine::TextAnchor::MiddleCenter, false);
     AddBattleScreen(*gm.set_Battle, *battle.content, gm);

@@ -41,6 +41,7 @@ constexpr Color kMPColour{0.25f, 0.5f, 0.95f, 1.0f};
 constexpr Color kEnemyHPColour{0.85f, 0.2f, 0.2f, 1.0f};
 constexpr std::string_view kButtonPicture = "buttons/button_normal/button_H22.png";
 constexpr Words kFightWords{"출격", "Fight", "出撃"};
+constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
 
 // The landscapes behind a battle, by SetBack's index + 1: the special missions of type 0, the four
 // campaign areas, the event mission of type 1, the weekday missions and the dungeon.
@@ -252,6 +253,13 @@ void BattleButtons(Object& panel, GameManager& gm) {
         skill.myLabel = &Label(b.object(), "Label", {0.0f, 18.0f}, {176.0f, 70.0f}, 40);
         skill.myMana = &Label(b.object(), "Mana", {0.0f, -42.0f}, {176.0f, 40.0f}, 28);
         gm.SkillButton[static_cast<std::size_t>(n)] = &skill;
+        // The leave and skill buttons are labelled by the battle; the smite keeps its word.
+        if (n == 3) {
+            auto& caption = skill.myLabel->object().AddComponent<SceneCaption>();
+            caption.words = kSmiteWords;
+            caption.myText = skill.myLabel;
+            caption.Refresh();
+        }
     }
     engine::Button& speed = Button(panel, "SpeedButton", {420.0f, kY}, {190.0f, 150.0f});
     speed.AddListener([self] {
