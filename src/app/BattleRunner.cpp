@@ -225,7 +225,13 @@ int RunBattleMode(AppOptions options) {
     std::filesystem::path fresh;
     if (options.profile.empty()) {
         std::random_device device;
-        fresh = std::filesystem::temp_directory_path() / ("guildhall-battle-" + std::to_string(device()));
+        // The throwaway profile lives in memory where the system offers a memory-backed folder:
+        // the outcome's saves then cost no disk writes.
+        std::error_code error;
+        const std::filesystem::path memory = "/dev/shm";
+        const std::filesystem::path base =
+            std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+        fresh = base / ("guildhall-battle-" + std::to_string(device()));
         options.profile = fresh.string();
     }
     // A battle run talks to no back-end: its profile is offline.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base forms mark the component, so the runtime stops calling what does nothing.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnMessage(std::string_view /*name*/) {}
@@ -53,14 +55,17 @@ private:
     friend class Scheduler;
 
     Object* object_ = nullptr;
+    std::uint64_t seq_ = 0;  // creation order
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable called, OnDisable not yet
     bool started_ = false;
     bool startQueued_ = false;
     bool destroying_ = false;
-    bool destroyed_ = false;                              // OnDestroy called
-    bool refreshQueued_ = false;                          // waits for the end of a build
+    bool destroyed_ = false;      // OnDestroy called
+    bool refreshQueued_ = false;  // waits for the end of a build
+    bool noUpdate_ = false;       // Update is the base one
+    bool noLateUpdate_ = false;
     std::vector<std::shared_ptr<RoutineTask>> routines_;  // running ones, in start order
 };
 

@@ -129,6 +129,7 @@ private:
     bool destroying_ = false;
     bool destroyQueued_ = false;  // in the runtime's destroy queue
     bool finalized_ = false;      // OnDestroy of its components has run
+    std::size_t ownerIndex_ = 0;  // its place in the runtime's list of owned objects
     bool persistent_ = false;
     int sceneIndex_ = -1;
 };

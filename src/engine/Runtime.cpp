@@ -77,6 +77,7 @@ void Runtime::Step(double unscaledDeltaSeconds) {
 Object& Runtime::CreateObject(std::string name, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
     Object& o = *objects_.back();
+    o.ownerIndex_ = objects_.size() - 1;
     o.sceneIndex_ = activeScene_;
     roots_.push_back(&o);
     if (parent != nullptr) o.transform_.SetParent(&parent->transform_, false);
@@ -101,8 +102,8 @@ Object* Runtime::Instantiate(const Template& t, Object* parent) {
 void Runtime::AttachComponent(Object& object, std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = &object;
+    c.seq_ = nextSeq_++;
     object.components_.push_back(std::move(component));
-    components_.push_back(&c);
     if (object.destroying_) {
         c.destroying_ = true;
         if (object.finalized_) {
@@ -138,7 +139,7 @@ void Runtime::Refresh(Component& c) {
             continue;
         }
         if (want && !c.live_) {
-            c.live_ = true;
+            SetLive(c, true);
             if (!c.started_ && !c.startQueued_) {
                 c.startQueued_ = true;
                 startQueue_.push_back(&c);
@@ -147,7 +148,7 @@ void Runtime::Refresh(Component& c) {
             continue;
         }
         if (!want && c.live_) {
-            c.live_ = false;
+            SetLive(c, false);
             Guarded(c, "OnDisable", [&] { c.OnDisable(); });
             continue;
         }
@@ -271,15 +272,42 @@ void Runtime::RunStarts() {
     }
 }
 
+void Runtime::SetLive(Component& c, bool live) {
+    c.live_ = live;
+    auto bySeq = [](const Component* a, std::uint64_t seq) { return a->seq_ < seq; };
+    auto at = std::lower_bound(liveList_.begin(), liveList_.end(), c.seq_, bySeq);
+    if (live) {
+        liveList_.insert(at, &c);
+    } else if (at != liveList_.end() && *at == &c) {
+        liveList_.erase(at);
+    }
+    ++liveVersion_;
+}
+
 void Runtime::RunUpdates(bool late) {
-    // Components created during the pass wait for their Start on the next frame.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c->live_ || !c->started_ || c->destroying_) continue;
+    // Visits the live components in creation order, as they stand when each one's turn comes:
+    // one that goes live during the pass is visited when it lies ahead; one created during the
+    // pass waits for its Start on the next frame.
+    const std::uint64_t created = nextSeq_;
+    std::uint64_t version = liveVersion_;
+    std::uint64_t last = 0;
+    std::size_t i = 0;
+    for (;;) {
+        if (version != liveVersion_) {
+            version = liveVersion_;
+            i = static_cast<std::size_t>(
+                std::upper_bound(liveList_.begin(), liveList_.end(), last,
+                                 [](std::uint64_t seq, const Component* a) { return seq < a->seq_; }) -
+                liveList_.begin());
+        }
+        if (i >= liveList_.size()) break;
+        Component* c = liveList_[i++];
+        if (c->seq_ >= created) break;
+        last = c->seq_;
+        if (!c->started_ || c->destroying_) continue;
         if (late) {
-            Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
-        } else {
+            if (!c->noLateUpdate_) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        } else if (!c->noUpdate_) {
             Guarded(*c, "Update", [&] { c->Update(); });
         }
     }
@@ -290,7 +318,7 @@ void Runtime::FinalizeComponent(Component& c) {
     c.destroying_ = true;
     scheduler_.StopAll(c);
     if (c.live_) {
-        c.live_ = false;
+        SetLive(c, false);
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
     if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
@@ -307,6 +335,7 @@ void Runtime::FinalizeTree(Object& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i)
         FinalizeComponent(*object.components_[i]);
     object.finalized_ = true;
+    finalized_.push_back(&object);
     object.MarkDead();
 }
 
@@ -314,9 +343,7 @@ void Runtime::RemoveFinalized() {
     // One pass over each list, whatever the number of objects that go.
     bool rootsChanged = false;
     std::vector<Transform*> prunedParents;
-    for (const auto& owned : objects_) {
-        Object* o = owned.get();
-        if (!o->finalized_) continue;
+    for (Object* o : finalized_) {
         // A child made under a dying object during OnDestroy goes on as a root until its own turn.
         for (Transform* child : o->transform_.children()) {
             if (child->object().finalized_) continue;
@@ -340,9 +367,16 @@ void Runtime::RemoveFinalized() {
                                   [](const Transform* t) { return t->object().finalized_; }),
                    list.end());
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<Object>& o) { return o->finalized_; }),
-                   objects_.end());
+    // Freed last, each swapped with the last owned object: no pass over the others.
+    for (Object* o : finalized_) {
+        const std::size_t at = o->ownerIndex_;
+        if (at + 1 != objects_.size()) {
+            std::swap(objects_[at], objects_.back());
+            objects_[at]->ownerIndex_ = at;
+        }
+        objects_.pop_back();
+    }
+    finalized_.clear();
 }
 
 void Runtime::DestroyPending() {
@@ -376,9 +410,6 @@ void Runtime::DestroyPending() {
 
         // Unlink everything that goes before anything is freed.
         if (componentsDirty_) {
-            components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                             [](const Component* c) { return c->destroyed_; }),
-                              components_.end());
             startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
                                              [](const Component* c) { return c->destroyed_; }),
                               startQueue_.end());
@@ -491,7 +522,8 @@ void Runtime::DestroyEverything() {
     DestroyPending();
     objects_.clear();
     roots_.clear();
-    components_.clear();
+    finalized_.clear();
+    liveList_.clear();
 }
 
 void Runtime::AddSystem(FrameSystem* system) {

@@ -117,6 +117,7 @@ private:
 
     void AttachComponent(Object& object, std::unique_ptr<Component> component);
     void Refresh(Component& c);
+    void SetLive(Component& c, bool live);
     void SetActive(Object& object, bool active);
     void PropagateActive(Object& root);
     void Reparent(Object& object, Transform* newParent);
@@ -136,7 +137,11 @@ private:
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
-    std::vector<Component*> components_;  // creation order
+    std::vector<Object*> finalized_;  // finalized this frame, freed by RemoveFinalized
+    // The live components in creation order: the ones a frame's updates visit.
+    std::vector<Component*> liveList_;
+    std::uint64_t liveVersion_ = 0;  // changes with every insertion or removal
+    std::uint64_t nextSeq_ = 1;
     std::vector<Component*> startQueue_;
     std::size_t startsDue_ = 0;  // the part of startQueue_ that starts in this frame
     std::vector<Component*> startBatch_;

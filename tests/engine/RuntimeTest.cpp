@@ -108,6 +108,31 @@ TEST_F(RuntimeTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(Take(), (Calls{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
+TEST_F(RuntimeTest, ComponentsSwitchedDuringUpdateAreSeenWhenTheirTurnComes) {
+    auto& a = rt.CreateObject("a").AddComponent<Recorder>("a");
+    auto& b = rt.CreateObject("b").AddComponent<Recorder>("b");
+    auto& c = rt.CreateObject("c").AddComponent<Recorder>("c");
+    driver.Step();
+    b.SetEnabled(false);
+    Take();
+    a.onUpdate = [&](Recorder&) {
+        b.SetEnabled(true);
+        c.SetEnabled(false);
+    };
+    c.onUpdate = [&](Recorder&) { a.SetEnabled(false); };
+    driver.Step();
+    // b lies ahead and is live again, so it updates in this frame; c went off before its turn.
+    EXPECT_EQ(Take(),
+              (Calls{"a.Update", "b.OnEnable", "c.OnDisable", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+    a.onUpdate = nullptr;
+    c.SetEnabled(true);
+    Take();
+    driver.Step();
+    // c switches a off after a's Update: a misses its LateUpdate, b and c have both.
+    EXPECT_EQ(Take(),
+              (Calls{"a.Update", "b.Update", "c.Update", "a.OnDisable", "b.LateUpdate", "c.LateUpdate"}));
+}
+
 TEST_F(RuntimeTest, ObjectDestroyedDuringUpdateGetsNoFurtherCalls) {
     Object& a = rt.CreateObject("a");
     Object& b = rt.CreateObject("b");
