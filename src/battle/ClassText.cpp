@@ -1,6 +1,7 @@
 #include "battle/ClassText.h"
 
 #include "battle/FloatingText.h"
+#include "engine/Log.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
 
@@ -17,6 +18,9 @@ void ClassText::Start() {
             if (auto row = gm->HeroCharaData->Row(player->Class)) text->SetText(row->Class());
         }
     }
+    if (!ChangeText)
+        engine::Log::Once(engine::LogLevel::Warning, "ClassText.ChangeText",
+                          "ClassText: no class-change caption");
     StartRoutine(floating::DriftAndFade(&object(), myText, ChangeText, Speed, LifeTime, myColor));
 }
 

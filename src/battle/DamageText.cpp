@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/FloatingText.h"
+#include "engine/Log.h"
 #include "engine/TextUtil.h"
 
 namespace game {
@@ -33,7 +34,10 @@ void DamageText::Start() {
         text->SetFontSize(FontSizeFor(Damage, isPlayer));
         text->SetColor(isPlayer ? engine::Color::White() : myColor);
     }
-    if (engine::Text* mark = Critical.get()) mark->object().SetActive(isCritical);
+    if (engine::Text* mark = Critical.get())
+        mark->object().SetActive(isCritical);
+    else
+        engine::Log::Once(engine::LogLevel::Warning, "DamageText.Critical", "DamageText: no critical mark");
     StartRoutine(floating::DriftAndFade(&object(), myText, Critical, Speed, LifeTime, myColor));
 }
 

@@ -358,6 +358,25 @@ TEST_F(FloatingTextTest, TheClassBannerNamesTheNewClass) {
     EXPECT_FALSE(banner.ChangeText->text().empty());
 }
 
+TEST_F(FloatingTextTest, AMissingSecondTextIsLoggedAndTheTextStillRuns) {
+    game::DamageText& number = Damage(12.0f, 0, false, true);
+    number.Critical = {};
+    auto& banner = *Make(gm->ClassNameText).GetComponent<game::ClassText>();
+    banner.ChangeText = {};
+    driver.Step();
+    EXPECT_EQ(number.myText->text(), "12");
+    int logged = 0;
+    for (const engine::LogLine& e : engine::Log::Recent())
+        logged += e.text.find("no critical mark") != std::string::npos ||
+                          e.text.find("no class-change caption") != std::string::npos
+                      ? 1
+                      : 0;
+    EXPECT_EQ(logged, 2);
+    // Both run their whole course: 1 + 25 + 100 and 1 + 25 + 150 frames from their creation.
+    EXPECT_EQ(LiveOut(number.object(), {number.myText}), 125);
+    EXPECT_EQ(LiveOut(banner.object(), {banner.myText}), 50);
+}
+
 struct WarningCase {
     int hp;
     float lifeTime;

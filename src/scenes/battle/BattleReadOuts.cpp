@@ -72,7 +72,7 @@ engine::Text& Caption(Object& root, const std::string& name, Vec2 at, int fontSi
 void DamageNumber(Object& root) {
     auto& number = root.AddComponent<DamageText>();
     number.myText = &FloatText(root, {420.0f, 130.0f}, 44, kPhysical);
-    number.Critical = &Caption(root, "Critical", {0.0f, 62.0f}, 34, kCritical, kCriticalWords);
+    number.Critical = &Caption(root, "Critical", {0.0f, 34.0f}, 22, kCritical, kCriticalWords);
     number.Critical->object().SetActive(false);
     number.Physical = kPhysical;
     number.Magical = kMagical;
@@ -95,7 +95,8 @@ void LastHPWarning(Object& root) {
     blinker.SetEnabled(false);
     warning.myBlinker = &blinker;
     warning.StartColor = kWarning;
-    warning.Speed = {0.0f, 30.0f, 0.0f};
+    // A dead read-out fades for 4 s and so drifts about 8 x Speed; a warning Speed / 2.
+    warning.Speed = {0.0f, 40.0f, 0.0f};
 }
 
 void ClassBanner(Object& root) {
