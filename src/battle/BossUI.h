@@ -17,6 +17,9 @@ public:
 
     // Below 2 enemies the large bar shows alone; otherwise bar i shows exactly when i < BossCount.
     void SetBossUI(int BossCount);
+    // The tap on the bar of enemy slot index (the large bar is slot 0): makes that enemy the main
+    // target, or clears the main target when it already is.
+    void ClickTarget(int index);
 };
 
 }  // namespace game

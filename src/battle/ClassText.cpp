@@ -1,24 +1,27 @@
 #include "battle/ClassText.h"
 
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "battle/FloatingText.h"
+#include "engine/Log.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
 
 namespace game {
 
 void ClassText::Start() {
-    GameManager* gm = GameManager::one.get();
-    const PlayerData* player = PlayerData::one.get();
-    if (gm == nullptr || player == nullptr || !gm->HeroCharaData) return;
-    if (auto row = gm->HeroCharaData->Row(player->Class)) {
-        if (engine::Text* text = myText.get()) text->SetText(row->Class());
+    myColor = engine::Color::White();
+    if (engine::Text* text = myText.get()) {
+        text->SetColor(myColor);
+        text->SetFontSize(kFontSize);
+        const GameManager* gm = GameManager::one.get();
+        const PlayerData* player = PlayerData::one.get();
+        if (gm != nullptr && player != nullptr && gm->HeroCharaData) {
+            if (auto row = gm->HeroCharaData->Row(player->Class)) text->SetText(row->Class());
+        }
     }
-}
-
-void ClassText::Update() {
-    age_ += engine::Time::fixedDeltaTime();
-    if (age_ >= LifeTime) engine::Destroy(&object());
+    if (!ChangeText)
+        engine::Log::Once(engine::LogLevel::Warning, "ClassText.ChangeText",
+                          "ClassText: no class-change caption");
+    StartRoutine(floating::DriftAndFade(&object(), myText, ChangeText, Speed, LifeTime, myColor));
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "battle/BattleStartUI.h"
+#include "battle/BossUI.h"
+#include "battle/BuffUI.h"
 #include "battle/Character.h"
 #include "battle/ResultMessage.h"
 #include "battle/SkillButtons.h"
@@ -208,6 +210,54 @@ TEST_F(BattleRoadTest, LeavingInEveryPhaseEndsOnce) {
         }
         CloseBoxes();
     }
+}
+
+TEST_F(BattleRoadTest, TheBattleScreenShowsGaugesBarsAndBuffs) {
+    // A shop buff with 75 minutes left.
+    player().BuffTime[2] = engine::Clock::Now().AddMinutes(75.0);
+    StartCampaign(0);
+    driver.Step();
+    // The leave button has no gauge; then the two skills and the smite.
+    const int numbers[] = {-1, 0, 1, 2};
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(gm->SkillButton[static_cast<std::size_t>(n)]->myNumber, numbers[n]) << "button " << n;
+    const auto bottom = [](const engine::Quad& q) {
+        return std::min({q.p[0].y, q.p[1].y, q.p[2].y, q.p[3].y});
+    };
+    for (std::size_t n = 1; n < 4; ++n) {
+        const game::SkillButtons& button = *gm->SkillButton[n];
+        SCOPED_TRACE(button.object().name());
+        // The gauge shows and grows from the button's bottom edge.
+        EXPECT_GT(button.myGuage->color().a, 0.0f);
+        const engine::Image& face = *button.object().GetComponent<engine::Image>();
+        EXPECT_NEAR(bottom(button.myGuage->ScreenQuad()), bottom(face.ScreenQuad()), 0.5f);
+    }
+
+    // A tap on the lone enemy's bar makes it the main target; a second tap clears it.
+    engine::Object& big = *gm->myBossUI->bigBossHPUI;
+    ASSERT_TRUE(big.activeInHierarchy());
+    const engine::Quad bar = big.GetComponent<engine::Image>()->ScreenQuad();
+    const engine::Vec2 centre = (bar.p[0] + bar.p[2]) * 0.5f;
+    gm->mainTarget = -1;
+    // Once the fade from black is over.
+    ASSERT_TRUE(driver.StepUntil(
+        [&] {
+            const engine::Graphic* top = engine::EventSystem::Raycast(centre);
+            return top != nullptr && &top->object() == &big;
+        },
+        Frames(3.0)));
+    driver.Tap(centre);
+    EXPECT_EQ(gm->mainTarget, 10);
+    driver.Tap(centre);
+    EXPECT_EQ(gm->mainTarget, -1);
+
+    // The running buff's icon shows its minutes; the others are hidden.
+    const game::BuffUI* buffs = rt.FindObjectOfType<game::BuffUI>();
+    ASSERT_NE(buffs, nullptr);
+    ASSERT_EQ(buffs->BuffIcons.size(), player().BuffTime.size());
+    for (std::size_t i = 0; i < buffs->BuffIcons.size(); ++i)
+        EXPECT_EQ(buffs->BuffIcons[i]->object().activeInHierarchy(), i == 2) << "buff " << i;
+    EXPECT_EQ(buffs->Countdown[2]->text(), "15");
 }
 
 TEST_F(BattleRoadTest, RewardsByMissionType) {

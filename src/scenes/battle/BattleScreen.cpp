@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "flow/GameManager.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/battle/BattleReadOuts.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "widgets/PanelControl.h"
 
@@ -42,6 +43,9 @@ constexpr Color kEnemyHPColour{0.85f, 0.2f, 0.2f, 1.0f};
 constexpr std::string_view kButtonPicture = "buttons/button_normal/button_H22.png";
 constexpr Words kFightWords{"출격", "Fight", "出撃"};
 constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
+// The ready gauges of the leave, two skill and smite buttons.
+constexpr std::array<Color, 4> kGaugeColours{Color{0.0f, 0.0f, 0.0f, 0.0f}, Color{0.3f, 0.6f, 1.0f, 0.55f},
+                                             Color{0.6f, 0.4f, 1.0f, 0.55f}, Color{1.0f, 0.8f, 0.25f, 0.6f}};
 
 // The landscapes behind a battle, by SetBack's index + 1: the special missions of type 0, the four
 // campaign areas, the event mission of type 1, the weekday missions and the dungeon.
@@ -196,7 +200,13 @@ void EnemyBars(Object& panel, GameManager& gm) {
         const Vec2 at =
             big ? Vec2{0.0f, 620.0f} : Vec2{i % 2 == 0 ? -230.0f : 230.0f, i < 2 ? 640.0f : 575.0f};
         Object& bar = Element(root, big ? "BigBar" : "Bar" + std::to_string(i), at, size);
-        Fill(bar, {0.0f, 0.0f, 0.0f, 0.65f});
+        Fill(bar, {0.0f, 0.0f, 0.0f, 0.65f}).SetRaycastTarget(true);
+        // A tap targets the bar's enemy; the large bar shows enemy slot 0.
+        bar.AddComponent<engine::Button>().AddListener(
+            [target = engine::Ref<BossUI>(&bars)](int slot) {
+                if (BossUI* b = target.get()) b->ClickTarget(slot);
+            },
+            big ? 0 : i);
         // Children by position: 0 fill, 1 back (the frame), 2 name, 3 HP, 4 highlight.
         Bar(bar, "Fill", {0.0f, 0.0f}, size, kEnemyHPColour);
         Fill(Element(bar, "Back", {0.0f, 0.0f}, size), {1.0f, 1.0f, 1.0f, 0.08f});
@@ -247,8 +257,12 @@ void BattleButtons(Object& panel, GameManager& gm) {
             },
             n);
         auto& skill = b.object().AddComponent<SkillButtons>();
-        skill.myNumber = n;
-        Object& gauge = Element(b.object(), "Gauge", {0.0f, 0.0f}, {190.0f, 150.0f});
+        // -1 the leave button (no gauge), 0 and 1 the skills, 2 the smite.
+        skill.myNumber = n - 1;
+        skill.myColor = kGaugeColours[static_cast<std::size_t>(n)];
+        // Standing on the button's bottom edge, so the fill grows upward behind the label.
+        Object& gauge = Element(b.object(), "Gauge", {0.0f, -75.0f}, {190.0f, 150.0f});
+        gauge.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});
         skill.myGuage = &Fill(gauge, {0.0f, 0.0f, 0.0f, 0.0f});
         skill.myLabel = &Label(b.object(), "Label", {0.0f, 18.0f}, {176.0f, 70.0f}, 40);
         skill.myMana = &Label(b.object(), "Mana", {0.0f, -42.0f}, {176.0f, 40.0f}, 28);
@@ -296,6 +310,7 @@ void AddBattleScreen(Object& battleSet, Object& battlePanel, GameManager& gm) {
     gm.BattleUIParent = &boxes;
     gm.PartyUITemplate = engine::Template{"PartyUIBox", PartyBox};
     EnemyBars(battlePanel, gm);
+    AddBattleReadOuts(battlePanel);
     DungeonReadOuts(battlePanel, gm);
     BattleButtons(battlePanel, gm);
     StageBanner(battlePanel, gm);

@@ -3,11 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "battle/ClassText.h"
-#include "battle/DamageText.h"
 #include "battle/EffectLife.h"
 #include "battle/Enemy.h"
-#include "battle/LastHPText.h"
 #include "battle/Player.h"
 #include "battle/Projectile.h"
 #include "battle/Thunder.h"
@@ -20,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
 #include "flow/GameManager.h"
+#include "scenes/battle/BattleReadOuts.h"
 
 namespace game {
 namespace {
@@ -260,14 +258,6 @@ engine::Template EffectTemplate(int number, EffectLook look) {
             }};
 }
 
-engine::Ref<engine::Text> CanvasText(Object& root, int size, Color colour) {
-    auto& text = root.AddComponent<engine::Text>();
-    text.SetFontSize(size);
-    text.SetColor(colour);
-    text.SetAlignment(engine::TextAnchor::MiddleCenter);
-    return &text;
-}
-
 }  // namespace
 
 engine::Template MakePlayerFighterTemplate() {
@@ -305,24 +295,6 @@ void FillEffectList(EffectManager& list) {
         else
             list.EffectSet.push_back(EffectTemplate(number, kEffects[number]));
     }
-}
-
-engine::Template MakeDamageNumberTemplate() {
-    return {"DamageNumText", [](Object& root) {
-                root.AddComponent<DamageText>().myText = CanvasText(root, 44, {1.0f, 0.95f, 0.8f, 1.0f});
-            }};
-}
-
-engine::Template MakeLastHPTemplate() {
-    return {"LastHPText", [](Object& root) {
-                root.AddComponent<LastHPText>().myText = CanvasText(root, 52, {1.0f, 0.3f, 0.25f, 1.0f});
-            }};
-}
-
-engine::Template MakeClassNameTemplate() {
-    return {"ClassNameText", [](Object& root) {
-                root.AddComponent<ClassText>().myText = CanvasText(root, 56, {1.0f, 0.9f, 0.4f, 1.0f});
-            }};
 }
 
 void AddBattleContent(Object& parent, GameManager& gm) {

@@ -26,9 +26,6 @@ engine::Template MakePlayerFighterTemplate();
 engine::Template MakeEnemyFighterTemplate();
 void FillProjectileList(ProjectileManager& list);
 void FillEffectList(EffectManager& list);
-engine::Template MakeDamageNumberTemplate();
-engine::Template MakeLastHPTemplate();
-engine::Template MakeClassNameTemplate();
 
 // The projectile and effect lists on objects under parent, linked to the game manager with the
 // three floating-text templates; the fighter templates are registered by name.

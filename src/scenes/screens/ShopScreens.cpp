@@ -21,10 +21,6 @@ constexpr Words kStockUpWords{"확장", "Stock Up", "拡張"};
 constexpr Words kRefillWords{"충전", "Refill", "チャージ"};
 constexpr Words kVideoRefillWords{"영상 보고 충전", "Refill by Video", "動画でチャージ"};
 
-constexpr std::string_view kBuffIcons[ShopMenu::kSoldBuffs] = {
-    "icons/ring_gold.png", "icons/potion_red_medium.png", "icons/jewelry_butterfly_pin.png",
-    "icons/scroll_red.png", "icons/skull_ring.png"};
-
 engine::Object& Row(engine::Object& content, const std::string& name, float y, std::string_view icon) {
     engine::Object& row = Element(content, name, {0.0f, y}, {1000.0f, 180.0f});
     Fill(row, kRowBack);
@@ -45,7 +41,7 @@ void BuildShopScreen(engine::Object& content, ShopMenu& menu) {
             continue;
         }
         const float y = 480.0f - 200.0f * static_cast<float>(k);
-        engine::Object& row = Row(content, "Item" + std::to_string(k), y, kBuffIcons[k]);
+        engine::Object& row = Row(content, "Item" + std::to_string(k), y, kShopBuffIcons[k]);
         FixedLabel(row, "Name", {-100.0f, 35.0f}, {480.0f, 70.0f}, 44, 219 + 2 * k,
                    engine::TextAnchor::MiddleLeft);
         menu.PriceText[static_cast<std::size_t>(k)] =
