@@ -1,21 +1,28 @@
 #pragma once
 
-#include "engine/Component.h"
+#include <array>
+
 #include "engine/MathTypes.h"
 #include "engine/Ref.h"
-#include "engine/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Picture.h"
+#include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Text.h"
+#include "widgets/DragGlideBox.h"
 
 namespace game {
 
 class Character;
 
-// The battle box of a party fighter: the read-outs its fighter writes. Dragging, the main-target
-// tap and the glide to the rest place come with the battle screen.
-class CharacterUIBox : public engine::Component {
+// The battle box of a party fighter. The fighter writes its read-outs; the box stands in a column
+// by battle order, is dragged into another order's band to swap the two fighters, and a tap makes
+// its fighter the main target. TargetPosition is in screen space.
+class CharacterUIBox : public DragGlideBox,
+                       public engine::IPointerDownHandler,
+                       public engine::IPointerUpHandler {
 public:
+    CharacterUIBox() : DragGlideBox(Space::World) {}
+
     engine::Ref<engine::Text> NameLabel;
     engine::Ref<engine::Text> ClassLabel;
     engine::PictureRef myIcon;
@@ -26,19 +33,29 @@ public:
     engine::Ref<engine::Text> HPLabel;
     engine::Ref<engine::Text> MPLabel;
     engine::Ref<engine::Text> DamageDeal;
+    // None until the fighter's set-up links itself; a box without one ignores everything.
     engine::Ref<Character> myCharacter;
-    bool isDragging = false;
-    engine::Vec3 TargetPosition;
-    engine::RoutineHandle CorMoveTo;
 
-    // The boxes stand in a row along the bottom of the battle screen, by battle order.
-    static constexpr float kFirstX = -405.0f;
-    static constexpr float kStepX = 270.0f;
-    static constexpr float kRestY = -500.0f;
-    static engine::Vec3 RestPlace(int order);
+    // Where a box waits, below the screen, until its fighter is set up.
+    static constexpr engine::Vec3 kParked{0.0f, -4000.0f, 0.0f};
+    // The rest heights under the box parent, by battle order.
+    static constexpr std::array<float, 4> kRestY{300.0f, 100.0f, -100.0f, -300.0f};
 
     // Puts the box at the rest place of its fighter's battle order.
     void ResetPosition();
+    // The tap: makes the fighter the main target, or clears it when it already is.
+    void SetMainTarget();
+    // Gives the fighter battle order `index` and the fighter that held it the old order.
+    void SwapOrder(int index);
+    // The first party slot whose fighter has battle order `index`; 0 when none has.
+    int GetIndexFromOrder(int index) const;
+
+    void OnPointerDown(const engine::PointerEventData& data) override;
+    void OnPointerUp(const engine::PointerEventData& data) override;
+
+protected:
+    void Start() override;
+    void Update() override;
 };
 
 }  // namespace game

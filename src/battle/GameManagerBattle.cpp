@@ -168,16 +168,18 @@ void GameManager::PrepareBattle() {
             character->partyIndex = i;
             character->myType = i == 0 ? Character::kHeroTable : Character::kMemberTable;
         }
+        // Every fighter holds its party box's battle order from the start, also an empty slot's
+        // fighter that is never set up: the four orders stay distinct, so a box dropped in the
+        // band of an empty slot finds that slot and changes nothing.
+        const GuildMenu* hall = myGuildMenu.get();
+        const PartyUIBox* partyBox =
+            hall != nullptr && slot < hall->Party.size() ? hall->Party[slot].get() : nullptr;
+        if (character != nullptr && partyBox != nullptr) character->orderIndex = partyBox->orderIndex;
         if (engine::Object* box =
                 PartyUITemplate ? rt.Instantiate(PartyUITemplate, BattleUIParent.get()) : nullptr) {
             box->SetName("PartyUI" + std::to_string(i));
             box->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-            box->transform().SetLocalPosition(CharacterUIBox::RestPlace(i));
-            // A slot whose party box is empty shows no battle box.
-            const GuildMenu* hall = myGuildMenu.get();
-            const PartyUIBox* partyBox =
-                hall != nullptr && slot < hall->Party.size() ? hall->Party[slot].get() : nullptr;
-            box->SetActive(partyBox != nullptr && partyBox->dataIndex >= 0);
+            box->SetActive(true);
             if (character != nullptr) character->myUI = box->GetComponent<CharacterUIBox>();
         }
         Party[slot] = character;

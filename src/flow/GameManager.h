@@ -50,6 +50,7 @@ class ResultMessage;
 class BossUI;
 class BattleStartUI;
 class ChangeBattleBack;
+class BattleUIManager;
 class SkillInfoPopup;
 
 // The central component of the main scene: the hub to the tables, screens and services, the game
@@ -147,6 +148,7 @@ public:
     engine::Ref<BossUI> myBossUI;
     engine::Ref<BattleStartUI> myBattleStart;
     engine::Ref<ChangeBattleBack> myBattleBack;
+    engine::Ref<BattleUIManager> myBattleUI;
     engine::Ref<engine::Text> DungeonScore;
     engine::Ref<engine::Text> DungeonGuild;
     engine::Ref<engine::Object> DungeonSet;

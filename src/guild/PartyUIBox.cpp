@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "flow/GameManager.h"
 #include "flow/ScreenSwitch.h"
 #include "guild/GuildMenu.h"
@@ -71,27 +69,7 @@ void PartyUIBox::Update() {
         hall->SetCharacterParty(guildIndex, false);
         Reset();
     }
-    if (isDragging) {
-        const engine::Vec3 at = transform().position();
-        transform().SetPosition({at.x, engine::Input::mousePosition().y, 0.0f});
-        return;
-    }
-    // A glide cut off by hiding the box reads as not running, so a new one starts here.
-    if (!(transform().localPosition() == TargetPosition) && !CorMoveTo.IsRunning())
-        CorMoveTo = StartRoutine(MoveToPosition(0.1f));
-}
-
-engine::Routine PartyUIBox::MoveToPosition(float Duration) {
-    const engine::Vec3 from = transform().localPosition();
-    co_await engine::NextFrame();
-    float t = 0.0f;
-    while (t < Duration) {
-        transform().SetLocalPosition(from + (TargetPosition - from) * (t / Duration));
-        co_await engine::NextFrame();
-        t += engine::Time::deltaTime();
-    }
-    transform().SetLocalPosition(TargetPosition);
-    CorMoveTo = {};
+    FollowOrGlide();
 }
 
 void PartyUIBox::OnPointerDown(const engine::PointerEventData& /*data*/) {

@@ -6,20 +6,20 @@
 #include "engine/MathTypes.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
-#include "engine/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Text.h"
+#include "widgets/DragGlideBox.h"
 
 namespace game {
 
 // One of the guild hall's four party boxes. Its vertical place is its battle order; a box is
 // dragged to swap orders or up past the dismiss line to empty it, and an empty box waiting for a
 // tap takes the focused member.
-class PartyUIBox : public engine::Component,
-                   public engine::IPointerDownHandler,
-                   public engine::IPointerUpHandler {
+class PartyUIBox : public DragGlideBox, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
 public:
+    PartyUIBox() : DragGlideBox(Space::Local) {}
+
     engine::Ref<engine::Text> NameLabel;  // the box's name text (read by the mission screens)
     engine::Ref<engine::Text> ClassLabel;
     engine::PictureRef myIcon;  // the empty box's picture
@@ -37,14 +37,10 @@ public:
     engine::Ref<engine::Object> HelpMessage;
     engine::Ref<engine::Object> DragMessage;
     engine::Ref<engine::Object> SelectMessage;
-    bool isDragging = false;
-    engine::Vec3 TargetPosition{};
     bool isReadySelection = false;
     // Local rest positions by battle order.
     std::array<engine::Vec3, 4> DefaultPosition{};
     bool isAssigned = false;
-    // The running glide; reads as not running once it ended or was cut off.
-    engine::RoutineHandle CorMoveTo;
 
     // The first frame's state.
     void Initialize();
@@ -53,7 +49,6 @@ public:
     void ReadyToSelection(bool OnOff);
     void SwapOrder(int index);
     int GetIndexFromOrder(int index) const;
-    engine::Routine MoveToPosition(float Duration);
 
     void OnPointerDown(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;

@@ -327,7 +327,7 @@ void BuildStatePanels(Object& canvas, GameManager& gm) {
     gm.Panel_Battle = battle.root;
     // The enemy bars stand where a state's title would: the battle shows none.
     if (Object* title = battle.content->Find("TitleArea")) title->SetActive(false);
-    gm.SmiteDamageText = &Label(*battle.content, "SmiteDamageText", {0.0f, -700.0f}, {900.0f, 80.0f}, 44,
+    gm.SmiteDamageText = &Label(*battle.content, "SmiteDamageText", {155.0f, -742.0f}, {760.0f, 80.0f}, 44,
                                 engine::TextAnchor::MiddleCenter, false);
     AddBattleScreen(*gm.set_Battle, *battle.content, gm);
     AddBattleButtons(*mission.content, *special.content, *dungeon.content, gm);

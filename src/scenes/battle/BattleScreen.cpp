@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/BattleStartUI.h"
+#include "battle/BattleUIManager.h"
 #include "battle/BossUI.h"
 #include "battle/ChangeBattleBack.h"
 #include "battle/CharacterUIBox.h"
@@ -56,9 +57,10 @@ constexpr std::array<std::string_view, 8> kBackPictures{
     "story/landscape-bridge_sun.jpg",   "story/grim-altar.jpg"};
 
 // Where the fighters' root rides on a background, and the background's size, in world units.
-constexpr engine::Vec3 kAnchorAt{0.4f, -1.9f, 0.0f};
+// The fighters stand right of the party boxes' column and below the enemy bars.
+constexpr engine::Vec3 kAnchorAt{1.75f, -4.85f, 0.0f};
 constexpr float kBackScale = 2.1f;
-constexpr float kFighterScale = 1.5f;
+constexpr float kFighterScale = 1.75f;
 
 Object& Element(Object& parent, const std::string& name, Vec2 at, Vec2 size) {
     Object& o = parent.runtime().CreateObject(name, &parent);
@@ -97,24 +99,35 @@ engine::Text& Label(Object& parent, const std::string& name, Vec2 at, Vec2 size,
     return label;
 }
 
+// The party boxes' column on the left, order 0 at the top: each rest place lies in the middle of
+// its order's drop band (band k spans 780 - 195k to 975 - 195k pixels up from the bottom of a
+// 1920-pixel screen, whose centre is 960 up).
+constexpr Vec2 kBoxColumn{-380.0f, -377.5f};
+constexpr Vec2 kBoxSize{300.0f, 184.0f};
+
 void PartyBox(Object& root) {
-    root.AddComponent<engine::RectTransform>().SetSizeDelta({260.0f, 200.0f});
-    Fill(root, kBoxBack);
+    root.AddComponent<engine::RectTransform>().SetSizeDelta(kBoxSize);
+    Fill(root, kBoxBack).SetRaycastTarget(true);
     auto& box = root.AddComponent<CharacterUIBox>();
-    Object& icon = Element(root, "Icon", {-80.0f, 45.0f}, {90.0f, 90.0f});
+    // A press and release without a drag is a tap: the main target.
+    const engine::Ref<CharacterUIBox> self = &box;
+    root.AddComponent<engine::Button>().AddListener([self] {
+        if (CharacterUIBox* b = self.get()) b->SetMainTarget();
+    });
+    Object& icon = Element(root, "Icon", {-99.0f, 44.0f}, {84.0f, 84.0f});
     box.IconImage = &Fill(icon, Color::White());
     box.IconImage->SetPreserveAspect(true);
-    box.NameLabel = &Label(root, "Name", {45.0f, 65.0f}, {160.0f, 44.0f}, 30, engine::TextAnchor::MiddleLeft);
+    box.NameLabel = &Label(root, "Name", {48.0f, 66.0f}, {186.0f, 40.0f}, 32, engine::TextAnchor::MiddleLeft);
     box.ClassLabel =
-        &Label(root, "Class", {45.0f, 25.0f}, {160.0f, 36.0f}, 24, engine::TextAnchor::MiddleLeft);
-    Fill(Element(root, "HPBack", {0.0f, -22.0f}, {240.0f, 26.0f}), {0.0f, 0.0f, 0.0f, 0.6f});
-    box.HPFill = &Bar(root, "HPFill", {0.0f, -22.0f}, {240.0f, 26.0f}, kHPColour);
-    box.HPLabel = &Label(root, "HP", {0.0f, -22.0f}, {236.0f, 26.0f}, 22);
-    Fill(Element(root, "MPBack", {0.0f, -52.0f}, {240.0f, 20.0f}), {0.0f, 0.0f, 0.0f, 0.6f});
-    box.MPFill = &Bar(root, "MPFill", {0.0f, -52.0f}, {240.0f, 20.0f}, kMPColour);
-    box.MPLabel = &Label(root, "MP", {0.0f, -52.0f}, {236.0f, 20.0f}, 18);
-    box.DamageDeal = &Label(root, "Damage", {0.0f, -82.0f}, {240.0f, 30.0f}, 22);
-    Object& highlight = Element(root, "Highlight", {0.0f, 0.0f}, {268.0f, 208.0f});
+        &Label(root, "Class", {48.0f, 28.0f}, {186.0f, 34.0f}, 26, engine::TextAnchor::MiddleLeft);
+    Fill(Element(root, "HPBack", {0.0f, -14.0f}, {280.0f, 30.0f}), {0.0f, 0.0f, 0.0f, 0.6f});
+    box.HPFill = &Bar(root, "HPFill", {0.0f, -14.0f}, {280.0f, 30.0f}, kHPColour);
+    box.HPLabel = &Label(root, "HP", {0.0f, -14.0f}, {276.0f, 30.0f}, 26);
+    Fill(Element(root, "MPBack", {0.0f, -45.0f}, {280.0f, 26.0f}), {0.0f, 0.0f, 0.0f, 0.6f});
+    box.MPFill = &Bar(root, "MPFill", {0.0f, -45.0f}, {280.0f, 26.0f}, kMPColour);
+    box.MPLabel = &Label(root, "MP", {0.0f, -45.0f}, {276.0f, 26.0f}, 24);
+    box.DamageDeal = &Label(root, "Damage", {0.0f, -73.0f}, {280.0f, 28.0f}, 24);
+    Object& highlight = Element(root, "Highlight", {0.0f, 0.0f}, {kBoxSize.x + 8.0f, kBoxSize.y + 8.0f});
     box.Highlight = &Fill(highlight, {1.0f, 0.85f, 0.3f, 0.35f});
     box.Highlight->SetEnabled(false);
 }
@@ -247,7 +260,8 @@ void DungeonReadOuts(Object& panel, GameManager& gm) {
 
 void BattleButtons(Object& panel, GameManager& gm) {
     const engine::Ref<GameManager> self = &gm;
-    constexpr float kY = -800.0f;
+    // Below the party boxes' column.
+    constexpr float kY = -865.0f;
     for (int n = 0; n < 4; ++n) {
         engine::Button& b = Button(panel, "SkillButton" + std::to_string(n),
                                    {-420.0f + 210.0f * static_cast<float>(n), kY}, {190.0f, 150.0f});
@@ -306,8 +320,9 @@ void AddBattleScreen(Object& battleSet, Object& battlePanel, GameManager& gm) {
     gm.PartyTemplate = engine::Templates::Find(kPlayerFighterTemplate);
     gm.EnemyTemplate = engine::Templates::Find(kEnemyFighterTemplate);
 
-    Object& boxes = Element(battlePanel, "PartyBoxes", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    Object& boxes = Element(battlePanel, "PartyBoxes", kBoxColumn, {kBoxSize.x, 800.0f});
     gm.BattleUIParent = &boxes;
+    gm.myBattleUI = &boxes.AddComponent<BattleUIManager>();
     gm.PartyUITemplate = engine::Template{"PartyUIBox", PartyBox};
     EnemyBars(battlePanel, gm);
     AddBattleReadOuts(battlePanel);
