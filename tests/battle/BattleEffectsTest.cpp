@@ -290,7 +290,8 @@ protected:
     engine::DrawSystem draw{driver.runtime(), painter};
 };
 
-// The backing covers the words as drawn plus the margin on each side, and hides without words.
+// The backing covers the words as drawn plus the margin on each side, stays level with them and
+// hides without words.
 TEST_F(TextBackingTest, TheBackingFitsTheDrawnWords) {
     rt().CreateObject("Camera").AddComponent<engine::Camera>();
     Object& balloon = rt().CreateObject("Balloon");
@@ -315,6 +316,11 @@ TEST_F(TextBackingTest, TheBackingFitsTheDrawnWords) {
         EXPECT_NEAR(back.transform().localScale().x, (wide + 0.2f) / 1.0f, 0.02f);
         EXPECT_NEAR(back.transform().localScale().y, (0.3f + 0.1f) / 0.5f, 0.02f);
     }
+    // A leaning holder leaves the words and their backing level.
+    balloon.transform().SetLocalRotation(25.0f);
+    driver.Step();
+    EXPECT_NEAR(words.transform().rotation(), 0.0f, 1e-4f);
+    EXPECT_NEAR(back.transform().rotation(), 0.0f, 1e-4f);
     words.SetText("");
     driver.Step(2);
     EXPECT_FALSE(sprite.enabled());

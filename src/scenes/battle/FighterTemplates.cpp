@@ -149,14 +149,15 @@ void BuildFighter(Object& root, Character& fighter, bool enemy) {
     fighter.Buff_MDef_Down_Effect = Marker(root, "Buff_MDef_Down", next(), down);
 
     // The words stand above the name tag on a backing that fits them; the balloon pops from the
-    // head upward.
+    // head upward. An enemy's stand one balloon higher, so that the words of two fighters locked
+    // in melee stack instead of covering each other.
     Object& balloon = Child(root, "WordBalloon", {0.03f, 0.85f, 0.0f});
     auto& words = balloon.AddComponent<WordBaloon>();
-    constexpr Vec3 kWordsAt{0.0f, 0.52f, 0.0f};
-    Object& back = Child(balloon, "Back", kWordsAt);
+    const Vec3 wordsAt{0.0f, enemy ? 1.2f : 0.64f, 0.0f};
+    Object& back = Child(balloon, "Back", wordsAt);
     auto& backing = back.AddComponent<TextBacking>();
     backing.myBack = &Sprite(back, kBalloonBack, {1.0f, 1.0f, 1.0f, 0.9f}, kOverlayOrder + 1);
-    auto& wordsText = Child(balloon, "Text", kWordsAt).AddComponent<engine::WorldText>();
+    auto& wordsText = Child(balloon, "Text", wordsAt).AddComponent<engine::WorldText>();
     wordsText.SetFontSize(30);
     wordsText.SetColor({1.0f, 1.0f, 0.8f, 1.0f});
     wordsText.SetSortingOrder(kOverlayOrder + 2);
@@ -297,7 +298,7 @@ constexpr int kHealingLights[] = {12, 16};
 engine::Template HealingTemplate(int number, EffectLook look) {
     return {"Effect" + std::to_string(number), [look](Object& root) {
                 Object& beam = Child(root, "Beam", {0.0f, -0.8f, -0.1f});
-                beam.transform().SetLocalScale({0.25f, 0.12f, 1.0f});
+                beam.transform().SetLocalScale({0.45f, 0.12f, 1.0f});
                 auto& light = root.AddComponent<HealingLight>();
                 light.OuterLight =
                     &Sprite(Child(beam, "OuterLight", {}), look.picture, look.colour, kOverlayOrder + 3);

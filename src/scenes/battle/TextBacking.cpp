@@ -3,9 +3,12 @@
 namespace game {
 
 void TextBacking::LateUpdate() {
-    const engine::WorldText* text = myText.get();
+    engine::WorldText* text = myText.get();
     engine::SpriteRenderer* back = myBack.get();
+    // Level whatever its fighter leans to: a staggered or fallen fighter still reads its words.
+    if (text != nullptr) text->transform().SetRotation(0.0f);
     if (back == nullptr) return;
+    back->transform().SetRotation(0.0f);
     const engine::Vec2 words = text == nullptr ? engine::Vec2{} : text->drawnSize();
     const engine::Vec2 picture = back->localSize();
     const bool shown = words.x > 0.0f && words.y > 0.0f && picture.x > 0.0f && picture.y > 0.0f;

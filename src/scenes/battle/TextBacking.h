@@ -9,7 +9,8 @@
 namespace game {
 
 // Stretches a backing picture over a world text as it was last drawn, plus a margin on each side,
-// so that a balloon fits its words in every language. Without drawn words the backing is hidden.
+// so that a balloon fits its words in every language, and keeps both level. Without drawn words
+// the backing is hidden.
 class TextBacking : public engine::Component {
 public:
     engine::Ref<engine::WorldText> myText;
