@@ -10,11 +10,13 @@
 #include "battle/HealingLight.h"
 #include "battle/Player.h"
 #include "battle/ProjectileManager.h"
+#include "battle/Thunder.h"
 #include "battle/WordBaloon.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/DrawSystem.h"
+#include "engine/ui/Line.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/WorldText.h"
@@ -138,6 +140,45 @@ TEST_F(EffectsTest, ASecondPlayPopsInAgainAndEndsWithTheFirstShowing) {
     driver.Step(static_cast<int>(1.0 / kFrame));
     EXPECT_FALSE(b.object().activeSelf());
     EXPECT_EQ(b.myTextMesh->text(), "Second");
+}
+
+// ---- The line between two fighters.
+
+// The line follows both ends and fades as (0.5 - t) x 2 with widths (0.5 - t) x 4; it goes at once
+// when an end is removed, and at 0.5 s otherwise.
+TEST_F(EffectsTest, TheLineFadesWithItsAgeAndGoesWithAnEnd) {
+    for (const bool removeEnd : {false, true}) {
+        SCOPED_TRACE(removeEnd);
+        Object& owner = rt().CreateObject("Owner");
+        Object& target = rt().CreateObject("Target");
+        target.transform().SetPosition({3.0f, 1.0f, 0.0f});
+        Object& o = rt().CreateObject("Line");
+        auto& line = o.AddComponent<engine::Line>();
+        auto& thunder = o.AddComponent<game::Thunder>();
+        thunder.myLine = &line;
+        thunder.Owner = &owner;
+        thunder.Target = &target;
+        const engine::Ref<Object> self = &o;
+        thunder.Go();
+        driver.Step(8);  // t = 0.24 s
+        target.transform().SetPosition({4.0f, 2.0f, 0.0f});
+        driver.Step();  // t = 0.27 s
+        EXPECT_NEAR(line.startColor().a, 0.46f, 1e-4f);
+        EXPECT_NEAR(line.endColor().a, 0.46f, 1e-4f);
+        EXPECT_NEAR(line.startWidth(), 0.92f, 1e-4f);
+        EXPECT_NEAR(line.endWidth(), 0.92f, 1e-4f);
+        EXPECT_EQ(line.position(1), (Vec3{4.0f, 2.0f, 0.0f}));
+        if (removeEnd) {
+            engine::Destroy(&owner);
+            driver.Step(2);  // t = 0.33 s
+            EXPECT_FALSE(self);
+        } else {
+            driver.Step(7);  // t = 0.48 s
+            EXPECT_TRUE(self);
+            driver.Step();  // t = 0.51 s
+            EXPECT_FALSE(self);
+        }
+    }
 }
 
 // ---- The healing light.
