@@ -7,6 +7,7 @@
 #include "battle/CharacterUIBox.h"
 #include "battle/SkillButtons.h"
 #include "data/StageManager.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
@@ -14,6 +15,8 @@
 #include "flow/GameManager.h"
 #include "guild/PartyUIBox.h"
 #include "progress/PlayerData.h"
+#include "screens/MissionItem.h"
+#include "screens/MissionMenu.h"
 #include "services/Services.h"
 
 namespace game {
@@ -27,6 +30,20 @@ constexpr int kDungeonBack = 6;
 
 void Label(const engine::Ref<SkillButtons>& button, int text) {
     if (SkillButtons* b = button.get()) b->SetLabelText(GameManager::Str(text), {});
+}
+
+// The SpecialMissionType of the special-mission screen's chosen row; event mission 0 when the
+// screen or the row is missing.
+int ChosenSpecialType(const MissionMenu* menu, int row) {
+    const MissionItem* item = menu != nullptr && row >= 0 && row < static_cast<int>(menu->Missions.size())
+                                  ? menu->Missions[static_cast<std::size_t>(row)].get()
+                                  : nullptr;
+    if (item == nullptr) {
+        engine::Log::Warning("Battle: there is no special-mission row " + std::to_string(row) +
+                             "; event mission 0 is fought");
+        return 0;
+    }
+    return item->Special;
 }
 
 }  // namespace
@@ -111,7 +128,7 @@ engine::Routine GameManager::FadeToBattle(int Area) {
         isSpecialMode = true;
         nowArea = -1;
         Speed3x = false;
-        SpecialType = SpecialMissionTypeOf(nowSpecialArea);
+        SpecialType = ChosenSpecialType(mySpecialMissionMenu.get(), nowSpecialArea);
         const StageData* table = stages == nullptr ? nullptr : stages->EventAreaTable(SpecialType);
         nowStage = engine::Random::Range(0, table == nullptr ? 1 : std::max(table->StageDataTotal(), 1));
         currentStageData = table == nullptr ? nullptr : table->Stage(nowStage);

@@ -99,9 +99,4 @@ engine::Routine GameManager::FadeToRestart() {
     isBattleEnded = false;
 }
 
-int GameManager::SpecialMissionTypeOf(int row) const {
-    // Until the special-mission screen lists its rows, the chosen row is the mission type itself.
-    return std::clamp(row, 0, 8);
-}
-
 }  // namespace game

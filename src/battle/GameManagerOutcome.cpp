@@ -11,6 +11,7 @@
 #include "engine/WallClock.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
+#include "screens/ShopMenu.h"
 #include "services/Services.h"
 
 namespace game {
@@ -18,6 +19,8 @@ namespace {
 
 constexpr float kLastHitSlowMotion = 0.5f;
 constexpr int kMinAffection = -500;
+// A won Thursday mission adds these minutes to a random shop buff.
+constexpr double kThursdayBuffMinutes = 5.0;
 
 PlayerData* Player() {
     return PlayerData::one.get();
@@ -190,9 +193,9 @@ void GameManager::Success() {
             const int b = engine::Random::Range(0, 4);
             const auto slot = static_cast<std::size_t>(b);
             if (slot < player->BuffTime.size()) {
-                const engine::DateTime now = engine::Clock::Now();
-                const double left = std::max(0.0, (player->BuffTime[slot] - now).TotalSeconds());
-                player->BuffTime[slot] = now.AddMinutes(5.0 + left / 60.0);
+                player->BuffTime[slot] =
+                    engine::Clock::Now().AddMinutes(kThursdayBuffMinutes).Add(ShopMenu::GetBuffTime(b));
+                ShopMenu::SetBuffMessage(b);
                 player->SaveBuff(b);
             }
             break;

@@ -384,8 +384,6 @@ public:
     void WriteSmiteReadOut();
     void WriteDungeonReadOuts(int shownScore);
     void ShowButtonEffect(int num);
-    // The SpecialMissionType of special-mission row `row` of the special-mission screen.
-    int SpecialMissionTypeOf(int row) const;
 
     // The component's audio source: the program's one sound player, looked up at each use since
     // the installed player can change.

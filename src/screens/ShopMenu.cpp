@@ -47,7 +47,7 @@ void ShopMenu::ButtonItem(int index) {
     }
 }
 
-engine::TimeSpan ShopMenu::GetBuffTime(int index) const {
+engine::TimeSpan ShopMenu::GetBuffTime(int index) {
     const PlayerData* player = PlayerData::one.get();
     if (player == nullptr || index < 0 || index >= static_cast<int>(player->BuffTime.size())) return {};
     const engine::DateTime now = engine::Clock::Now();

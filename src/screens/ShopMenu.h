@@ -30,10 +30,11 @@ public:
     void BuyBuff3() { BuyBuff(3); }
     void BuyBuff4() { BuyBuff(4); }
     void BuyBuff5() { BuyBuff(5); }
-    // The time left on buff index; zero when it has run out.
-    engine::TimeSpan GetBuffTime(int index) const;
+    // The time left on buff index; zero when it has run out. Static, like the announcement: the
+    // battle outcome grants buffs without the shop screen.
+    static engine::TimeSpan GetBuffTime(int index);
     // Announces buff buffNum with the minutes component of its time left.
-    void SetBuffMessage(int buffNum);
+    static void SetBuffMessage(int buffNum);
     void ExitShop();
 
 private:

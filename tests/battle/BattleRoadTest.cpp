@@ -13,8 +13,11 @@
 #include "battle/StoryUnlockRules.h"
 #include "data/StageManager.h"
 #include "engine/Time.h"
+#include "engine/WallClock.h"
 #include "flow/FlowTestScene.h"
 #include "guild/PartyUIBox.h"
+#include "screens/MissionItem.h"
+#include "screens/MissionMenu.h"
 
 namespace {
 
@@ -289,6 +292,95 @@ TEST_F(BattleRoadTest, RewardsByMissionType) {
         EXPECT_EQ(player().CharacterToken - tokens, c.tokens);
         EXPECT_EQ(player().nowSmite, c.smite);
         EXPECT_EQ(LeaveLabel(), Text(c.label));
+    }
+}
+
+// A won Thursday mission adds 5 minutes to the time a random buff 0 to 3 still had, stores it and
+// announces it with the minutes component of its new time left; nothing else is paid.
+TEST_F(BattleRoadTest, AThursdayWinExtendsABuffAndAnnouncesIt) {
+    const engine::DateTime now = engine::Clock::Now();
+    // Left before the win: expired yesterday, 70 minutes, 7 minutes 30 seconds, never bought.
+    const std::vector<double> leftMinutes{-24.0 * 60.0, 70.0, 7.5, 0.0};
+    // The minutes component announced after 5 more: 5, 15 (75 minutes), 12, 5.
+    const std::vector<int> announced{5, 15, 12, 5};
+    game::StageSet stage;
+    stage.Gold = 100;
+    std::vector<bool> granted(4, false);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        for (std::size_t k = 0; k < 4; ++k)
+            player().BuffTime[k] = k == 3 ? engine::DateTime::MinValue() : now.AddMinutes(leftMinutes[k]);
+        const engine::DateTime untouched = now.AddMinutes(3.0);
+        player().BuffTime[4] = player().BuffTime[5] = untouched;
+        gm->SpecialType = 5;
+        gm->nowArea = -1;
+        gm->isSpecialMode = true;
+        gm->currentStageData = std::make_shared<const game::StageSet>(stage);
+        gm->SkillButton[0]->SetLabelText(Text(51), {});
+        const int gold = player().Gold;
+        gm->Success();
+        driver.Step();
+        std::vector<int> changed;
+        for (int k = 0; k < 4; ++k)
+            if (player().BuffTime[static_cast<std::size_t>(k)] !=
+                (k == 3 ? engine::DateTime::MinValue()
+                        : now.AddMinutes(leftMinutes[static_cast<std::size_t>(k)])))
+                changed.push_back(k);
+        ASSERT_EQ(changed.size(), 1u);
+        const int b = changed[0];
+        granted[static_cast<std::size_t>(b)] = true;
+        const double expected = std::max(leftMinutes[static_cast<std::size_t>(b)], 0.0) + 5.0;
+        EXPECT_EQ(player().BuffTime[static_cast<std::size_t>(b)], now.AddMinutes(expected));
+        EXPECT_EQ(player().BuffTime[4], untouched);
+        EXPECT_EQ(player().BuffTime[5], untouched);
+        EXPECT_TRUE(LocalValue("nBuffTime_" + std::to_string(b)).has_value());
+        EXPECT_EQ(player().Gold, gold);
+        EXPECT_EQ(LeaveLabel(), Text(51));
+        // The buff's announcement is the one box.
+        ASSERT_NE(OpenBox(), nullptr);
+        EXPECT_EQ(OpenBox()->TitleText->text(), Text(237));
+        const std::string line = game::StringStore_Google::one->SetStr(
+            220 + 2 * b, std::to_string(announced[static_cast<std::size_t>(b)]));
+        bool found = false;
+        for (engine::Text* t : OpenBox()->object().GetComponentsInChildren<engine::Text>(true))
+            found = found || t->text() == line;
+        EXPECT_TRUE(found) << line;
+        CloseBoxes();
+        EXPECT_EQ(OpenBox(), nullptr);
+    }
+    // Every buff of the four can be drawn.
+    EXPECT_EQ(granted, (std::vector<bool>{true, true, true, true}));
+}
+
+// The special-mission button fights the mission type of the row chosen on its screen: an event
+// row's position, the weekday row's day.
+TEST_F(BattleRoadTest, ASpecialMissionFightsTheChosenRowsType) {
+    struct Case {
+        int row;
+        int day;  // of March 2027; the 1st is a Monday
+        int type;
+    };
+    for (const Case c : {Case{0, 1, 0}, Case{1, 1, 1}, Case{2, 4, 5}, Case{2, 7, 8}, Case{2, 1, 2}}) {
+        SCOPED_TRACE(c.row * 100 + c.day);
+        driver.clock().Set(*engine::DateTime::FromParts(2027, 3, c.day, 12));
+        gm->OnSpecialMissionButton();
+        driver.Step(Frames(1.0));
+        ASSERT_EQ(gm->GameState, GS::SpecialMission);
+        game::MissionMenu& screen = *gm->mySpecialMissionMenu;
+        screen.Missions[static_cast<std::size_t>(c.row)]->Tab();
+        ASSERT_EQ(gm->nowSpecialArea, c.row);
+        gm->OnPatrolButton();
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Battle; }, Frames(1.5)));
+        EXPECT_EQ(gm->SpecialType, c.type);
+        EXPECT_EQ(gm->nowArea, -1);
+        EXPECT_TRUE(gm->isSpecialMode);
+        const game::StageData* table = gm->Stages->EventAreaTable(c.type);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(gm->currentStageData, table->Stage(gm->nowStage));
+        gm->RestartOK();
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(3.0)));
+        driver.Step(Frames(1.0));
+        CloseBoxes();
     }
 }
 

@@ -66,8 +66,14 @@ TEST_F(SkillTest, TheChargePaysManaSetsCooldownsAndShowsTheName) {
     EXPECT_EQ(m.AttackPreDelay, 0.0f);
     ASSERT_TRUE(m.myWordBalloon);
     EXPECT_EQ(m.myWordBalloon->Text, "Skill10");
+    EXPECT_EQ(m.myWordBalloon->myTextMesh->text(), "Skill10");
+    EXPECT_TRUE(m.myWordBalloon->object().activeInHierarchy());
+    EXPECT_EQ(m.myWordBalloon->transform().localScale().x, 0.0f) << "the balloon pops in from nothing";
     Seconds(1.0f);
     EXPECT_EQ(m.myState, AIState::Back) << "SkillDelay hands it back after 0.8 s";
+    EXPECT_EQ(m.myWordBalloon->transform().localScale().x, 1.0f);
+    Seconds(0.8f);
+    EXPECT_FALSE(m.myWordBalloon->object().activeSelf()) << "hidden 1.6 s after the cast";
     m.myState = AIState::Idle;
     m.SkillCount = {0.0f, 0.0f};
     m.nowMP = 20.0f;

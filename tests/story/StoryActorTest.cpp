@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/ui/RectTransform.h"
 #include "story/StoryTestScene.h"
 
 using game::GS;
@@ -172,6 +174,33 @@ TEST_F(StoryActor, BalloonsGrowToTheActorsScaleWithTheirSound) {
         EXPECT_FALSE(speaker.myWordBalloon->object().activeSelf());
         EXPECT_EQ(speaker.myWord->text(), "");
     }
+}
+
+// The words of a grown balloon stay inside its frame with room on every side, and shrink to fit
+// rather than run past it.
+TEST_F(StoryActor, TheBalloonsWordsStayInsideItsFrame) {
+    story().SetWordBalloon(0, 0, "Hey", true);
+    driver.Step(Frames(0.4));
+    const auto bounds = [](const engine::Object& o) {
+        const engine::Quad q = o.GetComponent<engine::RectTransform>()->ScreenQuad();
+        engine::Rect r{q.p[0], {0.0f, 0.0f}};
+        engine::Vec2 hi = q.p[0];
+        for (const engine::Vec2& p : q.p) {
+            r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        r.size = hi - r.min;
+        return r;
+    };
+    const engine::Rect frame = bounds(a().myWordBalloon->object());
+    const engine::Rect words = bounds(a().myWord->object());
+    ASSERT_GT(frame.size.x, 0.0f);
+    EXPECT_GT(words.min.x, frame.min.x);
+    EXPECT_GT(words.min.y, frame.min.y);
+    EXPECT_LT(words.max().x, frame.max().x);
+    EXPECT_LT(words.max().y, frame.max().y);
+    EXPECT_TRUE(a().myWord->bestFit());
+    EXPECT_LT(a().myWord->bestFitMinSize(), a().myWord->bestFitMaxSize());
 }
 
 TEST_F(StoryActor, TheEndOfAWaitClosesAGrowingBalloon) {

@@ -8,6 +8,7 @@
 namespace engine {
 
 void WorldText::Draw(Painter& painter, const Camera& camera) {
+    drawnSize_ = {};
     if (text_.empty() || characterSize_ <= 0.0f) return;
     // Drawn at the size the camera shows it unscaled, so that the object's scale (a balloon popping
     // up) stretches one cached image instead of making a new one each frame.
@@ -19,6 +20,7 @@ void WorldText::Draw(Painter& painter, const Camera& camera) {
     if (image.handle == nullptr) return;
     const float unitsPerPixel = unitsHigh / static_cast<float>(pixels);
     const Vec2 block{image.width * unitsPerPixel, image.height * unitsPerPixel};
+    drawnSize_ = block;
     const Vec2 lo{-block.x * HorizontalFractionOf(anchor_), -block.y * VerticalFractionOf(anchor_)};
     painter.DrawText(image, LocalToScreen(transform(), camera, lo, lo + block), color_.a);
 }

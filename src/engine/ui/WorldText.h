@@ -30,6 +30,10 @@ public:
     HorizontalAlign alignment() const { return alignment_; }
     void SetAlignment(HorizontalAlign a) { alignment_ = a; }
 
+    // The text block's size in local units (before the object's scale) at its last drawing; zero
+    // before the first and while the text is empty.
+    Vec2 drawnSize() const { return drawnSize_; }
+
     static constexpr float kUnitsPerFontPixel = 0.01f;
 
     void Draw(Painter& painter, const Camera& camera) override;
@@ -43,6 +47,7 @@ private:
     Color color_ = Color::White();
     TextAnchor anchor_ = TextAnchor::MiddleCenter;
     HorizontalAlign alignment_ = HorizontalAlign::Center;
+    Vec2 drawnSize_{};
 };
 
 }  // namespace engine

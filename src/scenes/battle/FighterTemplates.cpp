@@ -1,10 +1,14 @@
 #include "scenes/battle/FighterTemplates.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "battle/EffectLife.h"
 #include "battle/Enemy.h"
+#include "battle/FollowRotation.h"
+#include "battle/HealingLight.h"
 #include "battle/Player.h"
 #include "battle/Projectile.h"
 #include "battle/Thunder.h"
@@ -13,11 +17,13 @@
 #include "engine/sdl/PictureStore.h"
 #include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Line.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
 #include "flow/GameManager.h"
 #include "scenes/battle/BattleReadOuts.h"
+#include "scenes/battle/TextBacking.h"
 
 namespace game {
 namespace {
@@ -30,6 +36,8 @@ constexpr int kBodyOrder = 10;
 constexpr int kMarkOrder = 5;
 constexpr int kOverlayOrder = 20;
 constexpr char kDot[] = "misc/dot-white.png";
+constexpr char kBalloonBack[] = "dialogs/lite_opaque-background.png";
+constexpr char kHealGlow[] = "halo/elven/nature-halo4.png";
 
 Object& Child(Object& parent, const std::string& name, Vec3 local) {
     Object& o = parent.runtime().CreateObject(name, &parent);
@@ -138,13 +146,21 @@ void BuildFighter(Object& root, Character& fighter, bool enemy) {
     fighter.Buff_MDef_Up_Effect = Marker(root, "Buff_MDef_Up", next(), blue);
     fighter.Buff_MDef_Down_Effect = Marker(root, "Buff_MDef_Down", next(), down);
 
+    // The words stand above the name tag on a backing that fits them; the balloon pops from the
+    // head upward. An enemy's stand one balloon higher, so that the words of two fighters locked
+    // in melee stack instead of covering each other.
     Object& balloon = Child(root, "WordBalloon", {0.03f, 0.85f, 0.0f});
     auto& words = balloon.AddComponent<WordBaloon>();
-    auto& wordsText = Child(balloon, "Text", {}).AddComponent<engine::WorldText>();
+    const Vec3 wordsAt{0.0f, enemy ? 1.2f : 0.64f, 0.0f};
+    Object& back = Child(balloon, "Back", wordsAt);
+    auto& backing = back.AddComponent<TextBacking>();
+    backing.myBack = &Sprite(back, kBalloonBack, {1.0f, 1.0f, 1.0f, 0.9f}, kOverlayOrder + 1);
+    auto& wordsText = Child(balloon, "Text", wordsAt).AddComponent<engine::WorldText>();
     wordsText.SetFontSize(30);
     wordsText.SetColor({1.0f, 1.0f, 0.8f, 1.0f});
     wordsText.SetSortingOrder(kOverlayOrder + 2);
     words.myTextMesh = &wordsText;
+    backing.myText = &wordsText;
     balloon.SetActive(false);
     fighter.myWordBalloon = &words;
 }
@@ -192,13 +208,36 @@ engine::Template LineTemplate(std::string name, Color colour) {
             }};
 }
 
+// The missiles that leave fading after-images behind them.
+constexpr int kTrailed[] = {2, 5};
+
+// After-images of the picture, left in the world along the flight and turned the way it points.
+void Trail(Object& root, Object& picture, const char* name) {
+    Object& trail = Child(root, "Trail", {});
+    auto& particles = trail.AddComponent<engine::ParticleEmitter>();
+    particles.SetPicture(engine::sdl::PictureStore::Get(name));
+    particles.burstCount = 0;
+    particles.emissionRate = 40.0f;
+    particles.duration = Projectile::kMaxLifeTime;
+    particles.startLifetime = 0.25f;
+    particles.startSpeed = 0.1f;
+    particles.startSize = 0.8f;
+    particles.startColor = {1.0f, 1.0f, 1.0f, 0.45f};
+    particles.SetSortingOrder(kOverlayOrder - 1);
+    auto& follow = trail.AddComponent<FollowRotation>();
+    follow.fromTransform = &picture;
+    follow.myParticle = &particles;
+}
+
 engine::Template FlyingTemplate(int code, ProjectileLook look) {
-    return {"Projectile" + std::to_string(code), [look](Object& root) {
+    return {"Projectile" + std::to_string(code), [code, look](Object& root) {
                 Object& picture = Child(root, "Picture", {});
                 picture.transform().SetLocalScale({1.6f, 1.6f, 1.0f});
                 // The pictures point north-east; the flight turns the object toward its aim.
                 picture.transform().SetLocalRotation(-45.0f);
                 Sprite(picture, look.picture, Color::White(), kOverlayOrder);
+                if (std::ranges::find(kTrailed, code) != std::end(kTrailed))
+                    Trail(root, picture, look.picture);
                 auto& shot = root.AddComponent<Projectile>();
                 shot.Speed = look.speed;
                 shot.MoveType = look.moveType;
@@ -227,11 +266,11 @@ constexpr EffectLook kEffects[] = {
     {"halo/undead/black-magic-3.png", kWhite, 1.2f, 0.4f},                        // 9 curse
     {"halo/misc/leadership-flare-8.png", {1.0f, 1.0f, 0.6f, 0.9f}, 1.2f, 0.25f},  // 10 heal
     {"halo/holy/halo4.png", kWhite, 1.4f, 0.5f},                                  // 11 blessing
-    {"halo/holy/halo5.png", {0.6f, 1.0f, 0.6f, 0.9f}, 1.0f, 0.4f},                // 12 heal glow
+    {kHealGlow, {0.55f, 1.0f, 0.55f, 0.9f}, 1.0f, 0.8f},                          // 12 heal glow
     {"halo/misc/leadership-flare-3.png", {1.0f, 0.85f, 0.6f, 0.9f}, 0.9f, 0.2f},  // 13 physical hit
     {"halo/mage-halo2.png", {0.7f, 0.7f, 1.0f, 0.9f}, 0.9f, 0.25f},               // 14 magic hit
     {"halo/mage-halo4.png", {0.5f, 0.6f, 1.0f, 0.9f}, 1.0f, 0.5f},                // 15 MP gain
-    {"halo/holy/halo3.png", {0.5f, 1.0f, 0.5f, 0.9f}, 1.0f, 0.5f},                // 16 HP regeneration
+    {kHealGlow, {0.7f, 1.0f, 0.5f, 0.8f}, 1.0f, 0.6f},                            // 16 HP regeneration
     {"halo/misc/leadership-flare-1.png", {1.0f, 1.0f, 1.0f, 0.7f}, 0.7f, 0.15f},  // 17 hit
     {"halo/teleport-4.png", kWhite, 1.2f, 0.4f},                                  // 18 vanish
     {"halo/flame-burst-4.png", kWhite, 1.2f, 0.4f},                               // 19 flame
@@ -249,7 +288,27 @@ constexpr EffectLook kEffects[] = {
 };
 static_assert(std::size(kEffects) == kEffectCount);
 
+// The effects that rise as a healing light: its outer glow takes the row's picture and colour.
+constexpr int kHealingLights[] = {12, 16};
+
+// The two lights stand over the fighter's body; their holder squeezes the round glow into a beam,
+// and the light's own scale does the rest.
+engine::Template HealingTemplate(int number, EffectLook look) {
+    return {"Effect" + std::to_string(number), [look](Object& root) {
+                Object& beam = Child(root, "Beam", {0.0f, -0.8f, -0.1f});
+                beam.transform().SetLocalScale({0.45f, 0.12f, 1.0f});
+                auto& light = root.AddComponent<HealingLight>();
+                light.OuterLight =
+                    &Sprite(Child(beam, "OuterLight", {}), look.picture, look.colour, kOverlayOrder + 3);
+                light.InnerLight = &Sprite(Child(beam, "InnerLight", {}), look.picture,
+                                           {1.0f, 1.0f, 0.85f, 1.0f}, kOverlayOrder + 4);
+                light.LifeTime = look.life;
+            }};
+}
+
 engine::Template EffectTemplate(int number, EffectLook look) {
+    if (std::ranges::find(kHealingLights, number) != std::end(kHealingLights))
+        return HealingTemplate(number, look);
     return {"Effect" + std::to_string(number), [look](Object& root) {
                 Object& picture = Child(root, "Picture", {0.0f, -0.6f, -0.1f});
                 picture.transform().SetLocalScale({look.scale, look.scale, 1.0f});

@@ -64,6 +64,9 @@ constexpr const char* kEffects[kStoryEffects] = {"halo/holy/halo6.png", "halo/fl
 constexpr float kFigureBox = 2.0f * EventActor::kFigureHalfHeight;
 // The stage's origin, from the middle of the canvas.
 constexpr Vec2 kStageOrigin{0.0f, -150.0f};
+// A speech balloon and the room its frame takes on each side.
+constexpr Vec2 kBalloonSize{460.0f, 210.0f};
+constexpr Vec2 kBalloonPadding{26.0f, 20.0f};
 
 Object& Element(Object& parent, const std::string& name, AnchorPreset preset, Vec2 at, Vec2 size) {
     return AnchoredElement(parent, name, preset, at, size);
@@ -143,12 +146,13 @@ EventActor& BuildActor(Object& stage, int slot) {
     engine::Image& figure = Paint(
         Element(o, "Figure", AnchorPreset::Center, {0.0f, 0.0f}, {kFigureBox, kFigureBox}), Color::White());
     figure.SetPreserveAspect(true);
-    Object& balloonObject = Element(o, "WordBalloon", AnchorPreset::Center, {0.0f, 150.0f}, {460.0f, 210.0f});
+    Object& balloonObject = Element(o, "WordBalloon", AnchorPreset::Center, {0.0f, 150.0f}, kBalloonSize);
     balloonObject.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});
     balloonObject.transform().SetLocalPosition({0.0f, 150.0f, 0.0f});
     engine::Image& balloon = Paint(balloonObject, Color::White());
-    engine::Text& word = Label(balloonObject, "Word", AnchorPreset::Center, {0.0f, 0.0f}, {510.0f, 190.0f},
-                               40, TextAnchor::MiddleCenter);
+    // The words stay inside the balloon's frame; long lines shrink to fit.
+    engine::Text& word = Label(balloonObject, "Word", AnchorPreset::Center, {0.0f, 0.0f},
+                               kBalloonSize - kBalloonPadding * 2.0f, 40, TextAnchor::MiddleCenter);
     balloonObject.SetActive(false);
     actor.myImage = &figure;
     actor.myShadow = &shadow;
