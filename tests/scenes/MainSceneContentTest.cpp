@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ResultMessage.h"
 #include "data/EventScriptData.h"
 #include "engine/Log.h"
 #include "flow/FlowTestScene.h"
@@ -168,10 +169,17 @@ TEST_F(MainSceneContent, OnceTheSceneIsGoneTheRecordAsksItsEarlierTableSource) {
 TEST_F(MainSceneContent, TheSoundClipListNamesAFileForEveryNumberInUse) {
     const std::vector<std::string> clips = game::ReadSoundClips(game::kSoundClipList);
     ASSERT_EQ(clips.size(), 36u);
-    const std::set<std::size_t> unused = {9, 12, 21, 26, 33};
+    const std::set<std::size_t> unused = {9, 26, 33};
     for (std::size_t n = 0; n < clips.size(); ++n)
         EXPECT_EQ(clips[n].empty(), unused.count(n) == 1) << "clip " << n;
     EXPECT_EQ(gm->AudioClips, clips);
+    // The result banners sound too: each names a clip with a file.
+    ASSERT_TRUE(gm->myResultMessage);
+    for (const int clip : gm->myResultMessage->Sounds) {
+        ASSERT_GE(clip, 0);
+        ASSERT_LT(static_cast<std::size_t>(clip), clips.size());
+        EXPECT_FALSE(clips[static_cast<std::size_t>(clip)].empty()) << "banner clip " << clip;
+    }
 }
 
 TEST_F(MainSceneContent, AnUnreadableSoundClipListGivesNoClips) {

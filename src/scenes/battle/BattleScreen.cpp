@@ -185,7 +185,7 @@ void ResultBanners(Object& panel, GameManager& gm) {
     result.GameOver_Kor = Banner(root, "GameOver_Kor", "게임 오버", kOver);
     result.GameOver_Eng = Banner(root, "GameOver_Eng", "Game Over", kOver);
     result.GameOver_Jap = Banner(root, "GameOver_Jap", "ゲームオーバー", kOver);
-    result.Sounds = {22, 11, 12};
+    result.Sounds = {8, 12, 21};
 
     Object& end = Element(root, "DungeonEnd", {0.0f, 100.0f}, {900.0f, 700.0f});
     Fill(end, kBoxBack);

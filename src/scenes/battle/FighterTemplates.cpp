@@ -100,7 +100,10 @@ void BuildFighter(Object& root, Character& fighter, bool enemy) {
     glowSprite.SetEnabled(false);
     fighter.myGlow = &glowSprite;
 
-    Object& tag = Child(root, "NameTag", {0.0f, 1.0f, 0.0f});
+    // An enemy's tag and bar stand one line higher, so that two fighters locked in melee show
+    // both names.
+    const float tagLift = enemy ? 0.32f : 0.0f;
+    Object& tag = Child(root, "NameTag", {0.0f, 1.0f + tagLift, 0.0f});
     auto& name = tag.AddComponent<engine::WorldText>();
     name.SetFontSize(26);
     name.SetCharacterSize(1.0f);
@@ -108,7 +111,7 @@ void BuildFighter(Object& root, Character& fighter, bool enemy) {
     name.SetSortingOrder(kOverlayOrder);
     fighter.NameTag = &name;
 
-    Object& bar = Child(root, "HP_Bar", {0.0f, 0.75f, 0.0f});
+    Object& bar = Child(root, "HP_Bar", {0.0f, 0.75f + tagLift, 0.0f});
     Band(bar, {0.1f, 0.1f, 0.1f, 0.85f}, kOverlayOrder);
     Object& fill = Child(bar, "HP_Fill", {});
     Band(fill, enemy ? Color{0.9f, 0.2f, 0.15f, 1.0f} : Color{0.25f, 0.85f, 0.3f, 1.0f}, kOverlayOrder + 1);
