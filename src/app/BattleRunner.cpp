@@ -85,7 +85,8 @@ bool PartyStanding(const game::GameManager& gm) {
     return false;
 }
 
-// Party boxes 0 to 3 of the guild hall, made when the hall has none yet.
+// Party boxes 0 to 3 of the guild hall, made when the hall has none yet: box 0 holds the hero
+// class, boxes 1 to 3 the rows asked for.
 void PreparePartyBoxes(game::GuildMenu& hall, const game::PlayerData& player, const std::vector<int>& rows) {
     while (hall.Party.size() < 4) {
         const int i = static_cast<int>(hall.Party.size());
@@ -94,9 +95,9 @@ void PreparePartyBoxes(game::GuildMenu& hall, const game::PlayerData& player, co
         auto& box = o.AddComponent<game::PartyUIBox>();
         box.orderIndex = i;
         box.guildIndex = i;
-        box.dataIndex = i == 0 ? player.Class : -1;
         hall.Party.emplace_back(&box);
     }
+    if (game::PartyUIBox* box = hall.Party[0].get()) box->dataIndex = player.Class;
     for (std::size_t i = 0; i < rows.size() && i + 1 < hall.Party.size(); ++i) {
         if (game::PartyUIBox* box = hall.Party[i + 1].get()) box->dataIndex = rows[i];
     }
@@ -167,7 +168,6 @@ BattleRunResult BattleRunner::Run(const AppOptions& options) {
         return result;
     }
     PreparePartyBoxes(*hall, *player, options.party);
-    if (game::PartyUIBox* box = hall->Party[0].get()) box->dataIndex = player->Class;
     gm->nowArea = area;
     gm->nowStage = stage;
     gm->currentStageData = table->Stage(stage);

@@ -272,6 +272,9 @@ public:
     // The character table of a CharacterTableCode; null when none is linked.
     static CharacterData* Table(int Type);
 
+    // One roll of a critical hit against the fighter's critical rate.
+    bool RollCritical() const;
+
 protected:
     void Update() override;
 
@@ -296,7 +299,6 @@ private:
     void Strike(float damage, int type, int proj, int TargetType);
     void GiveUpAttack();
     void StealLife(float damage, const Character& target);
-    bool RollCritical();
     engine::Routine EndEffects(bool debuffs);
 
     // ---- Skills.

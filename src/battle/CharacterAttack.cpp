@@ -103,10 +103,8 @@ void Character::Attack(float damage, int type, int proj, float /*AttRange*/, int
             AttackPreDelay = kWindUp;
             AttackPostDelay = 0.0f;
         } else {
-            ComboCount = 0;
-            AttackPreDelay = AttackPostDelay = 0.0f;
+            GiveUpAttack();
             AttackCoolDown = WaitDelay;
-            myState = AIState::Back;
         }
         return;
     }
@@ -125,7 +123,7 @@ void Character::Attack(float damage, int type, int proj, float /*AttRange*/, int
     AttackPostDelay = myState == AIState::Attack ? AttackDelay : kSkillRecovery;
 }
 
-bool Character::RollCritical() {
+bool Character::RollCritical() const {
     const int r = engine::Random::Range(0, 100);
     return static_cast<float>(r) < CriticalRate + CritUp;
 }

@@ -390,7 +390,7 @@ void Character::RangedSkill(int SkillType, int num, float delay) {
     const bool all = SkillTarget[n] == kAllHostile;
     if (ptype < 0) {
         float strike = SkillParam[n];
-        const bool critical = static_cast<float>(engine::Random::Range(0, 100)) < CriticalRate + CritUp;
+        const bool critical = RollCritical();
         if (critical) strike *= CriticalMultiply;
         std::vector<Character*> struck;
         if (all) {
@@ -423,9 +423,7 @@ engine::Routine Character::MoveSkill(int SkillIndex, int SkillNum, float speed, 
                                      int proj, float AttRange, int EffectNum) {
     const Character* first = GetHostile(myTarget);
     if (!initialized || isStunned || isExtacy || first == nullptr || first->isDead || first->isCloaking) {
-        ComboCount = 0;
-        AttackPreDelay = AttackPostDelay = 0.0f;
-        myState = AIState::Back;
+        GiveUpAttack();
         CorMoveSkill = {};
         co_return;
     }
@@ -457,9 +455,7 @@ engine::Routine Character::MoveSkill(int SkillIndex, int SkillNum, float speed, 
 
 engine::Routine Character::SkillDelay(float delay) {
     co_await engine::WaitSeconds(static_cast<double>(delay));
-    AttackPostDelay = AttackPreDelay = 0.0f;
-    ComboCount = 0;
-    myState = AIState::Back;
+    GiveUpAttack();
 }
 
 engine::Routine Character::HealDelay(float delay) {

@@ -15,10 +15,6 @@ std::uint32_t Next() {
 
 }  // namespace
 
-void CosmeticRandom::Seed(std::uint32_t seed) {
-    state = seed == 0 ? 0x9e3779b9u : seed;
-}
-
 float CosmeticRandom::Range(float min, float max) {
     const float u = static_cast<float>(Next()) / 4294967295.0f;
     return min + (max - min) * u;

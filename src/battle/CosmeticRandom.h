@@ -10,7 +10,6 @@ class CosmeticRandom {
 public:
     // A float in [min, max], both ends possible.
     static float Range(float min, float max);
-    static void Seed(std::uint32_t seed);
 };
 
 }  // namespace game

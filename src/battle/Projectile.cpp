@@ -101,8 +101,7 @@ void Projectile::Hit() {
         }
     }
     float damage = Damage;
-    const int r = engine::Random::Range(0, 100);
-    const bool critical = static_cast<float>(r) < owner->CriticalRate + owner->CritUp;
+    const bool critical = owner->RollCritical();
     if (critical) damage *= owner->CriticalMultiply;
     if (Character* target = Target.get()) {
         target->Hit(owner->partyIndex, damage, DamageType, critical, true, false);

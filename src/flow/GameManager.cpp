@@ -77,6 +77,12 @@ std::string GameManager::Str(int strNum, const std::string& fill0) {
     return texts->SetStr(strNum, fill0);
 }
 
+std::string GameManager::Str(int strNum, const std::string& fill0, const std::string& fill1) {
+    const StringStore_Google* texts = StringStore_Google::one.get();
+    if (texts == nullptr) return Str(strNum);
+    return texts->SetStr(strNum, fill0, fill1);
+}
+
 engine::Audio& GameManager::myAudio() const {
     return engine::Audio::Get();
 }
@@ -208,7 +214,7 @@ void GameManager::UpdateUIPanel() {
         Show(Panel_Gift, true);
         if (Giftdemo* gift = myGiftdemo.get()) {
             ShowObjectOf(myGiftdemo, true);
-            gift->StartRoutine(gift->DoPlay());
+            gift->Play();
         }
     } else {
         Show(Panel_Gift, false);

@@ -399,6 +399,7 @@ public:
     // no text table exists.
     static std::string Str(int strNum);
     static std::string Str(int strNum, const std::string& fill0);
+    static std::string Str(int strNum, const std::string& fill0, const std::string& fill1);
 
 protected:
     void Start() override;

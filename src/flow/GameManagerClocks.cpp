@@ -9,6 +9,7 @@
 #include "engine/WallClock.h"
 #include "flow/GameManager.h"
 #include "flow/ScreenSwitch.h"
+#include "guild/GuildOps.h"
 #include "progress/PlayerData.h"
 #include "services/Services.h"
 
@@ -26,15 +27,6 @@ void Enable(const engine::Ref<engine::Image>& image, bool on) {
 }
 void SetScale(const engine::Ref<engine::Image>& image, engine::Vec3 scale) {
     if (engine::Image* i = image.get()) i->transform().SetLocalScale(scale);
-}
-
-// The "Area" value of the usage events: the recent area x 100 + its recent stage.
-long long AreaValue(const PlayerData& player) {
-    const int area = player.RecentArea;
-    const int stage = area >= 0 && static_cast<std::size_t>(area) < player.RecentStage.size()
-                          ? player.RecentStage[area]
-                          : 0;
-    return static_cast<long long>(area) * 100 + stage;
 }
 
 }  // namespace
@@ -127,14 +119,12 @@ void GameManager::StepNewClassReveal() {
     if (hall != nullptr && hall->guildTitle)
         hall->guildTitle->SetText(Str(5, std::to_string(player.SumGuild)));
     player.Save(true, false, false, false);
-    if (services::Services::Installed()) {
-        services::Services::analytics().SendEvent("GetNewCharacter", {{"MaxLevel", player.MaxLevelOfAll},
-                                                                      {"CharaSum", player.SumHero},
-                                                                      {"LevelSum", player.SumLevel},
-                                                                      {"GuildSum", player.SumGuild},
-                                                                      {"Character", drawn},
-                                                                      {"Area", AreaValue(player)}});
-    }
+    guild_ops::SendEvent("GetNewCharacter", {{"MaxLevel", player.MaxLevelOfAll},
+                                             {"CharaSum", player.SumHero},
+                                             {"LevelSum", player.SumLevel},
+                                             {"GuildSum", player.SumGuild},
+                                             {"Character", drawn},
+                                             {"Area", guild_ops::Area(player)}});
 }
 
 void GameManager::StepZoom() {

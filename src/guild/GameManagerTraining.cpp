@@ -49,13 +49,7 @@ void GameManager::TrainingOK() {
     hall->ConsumeStaminaOne(hall->FocusIndex, 10);
     GameState = GS::Training;
     UpdateUIPanel();
-    guild_ops::SendEvent("Training", {{"MaxLevel", p->MaxLevelOfAll},
-                                      {"CharaSum", p->SumHero},
-                                      {"LevelSum", p->SumLevel},
-                                      {"GuildSum", p->SumGuild},
-                                      {"myLevel", p->Level},
-                                      {"Partner", hall->FocusIndex},
-                                      {"Area", guild_ops::Area(*p)}});
+    guild_ops::SendEvent("Training", guild_ops::PartnerValues(*p, hall->FocusIndex));
 }
 
 void GameManager::TrainingResult() {
@@ -80,8 +74,8 @@ void GameManager::TrainingResult() {
     engine::Log::Debug("Max = " + std::to_string(K) + " / Ran = " + std::to_string(M));
 
     const training_roll::Band& band = training_roll::BandOf(pct);
-    std::string body = guild_ops::Text(band.text, name) + "\r\n" + Str(100, std::to_string(exp));
-    if (band.showsAffection) body += "\r\n" + guild_ops::Text(84, name, std::to_string(added));
+    std::string body = GameManager::Str(band.text, name) + "\r\n" + Str(100, std::to_string(exp));
+    if (band.showsAffection) body += "\r\n" + GameManager::Str(84, name, std::to_string(added));
     MessageManager::MessageCallback accept;
     if (!band.needsRoll || M < 20) {
         engine::Ref<GameManager> self = this;
@@ -120,7 +114,7 @@ void RaisePartner(GameManager& gm, bool twice) {
     gm.PlaySound(8);
     const CharacterSet* set = guild_ops::MemberRow(gm, row);
     guild_ops::Notice(gm, GameManager::Str(66),
-                      guild_ops::Text(67, guild_ops::MemberName(gm, row), std::to_string(level)),
+                      GameManager::Str(67, guild_ops::MemberName(gm, row), std::to_string(level)),
                       set ? set->Image + 100 : -1);
     if (GuildMenu* hall = gm.myGuildMenu.get()) hall->UpdateGuild();
     p->SaveGuildBox(row);

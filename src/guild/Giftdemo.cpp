@@ -182,11 +182,11 @@ engine::Routine Giftdemo::GiftOutcome() {
     const std::string g = std::to_string(gain);
     std::string body;
     if (*a < 1) {
-        body = GameManager::Str(83, name) + "\r\n" + guild_ops::Text(275, name, g);
+        body = GameManager::Str(83, name) + "\r\n" + GameManager::Str(275, name, g);
     } else {
         const int head = gain >= 8 ? 80 : (gain >= 4 ? 81 : 82);
-        body = GameManager::Str(head, name) + "\r\n" + guild_ops::Text(84, name, g) + "\r\n" +
-               guild_ops::Text(275, name, g);
+        body = GameManager::Str(head, name) + "\r\n" + GameManager::Str(84, name, g) + "\r\n" +
+               GameManager::Str(275, name, g);
     }
     guild_ops::Notice(*gm, GameManager::Str(79), body);
     GuildMenu* hall = gm->myGuildMenu.get();
@@ -330,7 +330,7 @@ void Giftdemo::SettleAtOnce() {
             body = GameManager::Str(83, name);
         } else {
             const int head = gain >= 8 ? 80 : (gain >= 4 ? 81 : 82);
-            body = GameManager::Str(head, name) + "\r\n" + guild_ops::Text(84, name, std::to_string(gain));
+            body = GameManager::Str(head, name) + "\r\n" + GameManager::Str(84, name, std::to_string(gain));
         }
         guild_ops::Notice(*gm, GameManager::Str(79), body);
         if (GuildMenu* hall = gm->myGuildMenu.get()) hall->SetFocusCharacter(hall->FocusIndex);

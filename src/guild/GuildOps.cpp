@@ -2,7 +2,6 @@
 
 #include "battle/EffectManager.h"
 #include "data/CharacterSet.h"
-#include "data/StringStore_Google.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "progress/PlayerData.h"
@@ -21,16 +20,6 @@ void Ask(GameManager& gm, const std::string& title, const std::string& body, voi
     box->SetMessage(title, body, -1, 1, [self, accept] {
         if (GameManager* m = self.get()) (m->*accept)();
     });
-}
-
-std::string Text(int n, const std::string& a) {
-    return GameManager::Str(n, a);
-}
-
-std::string Text(int n, const std::string& a, const std::string& b) {
-    const StringStore_Google* texts = StringStore_Google::one.get();
-    if (texts == nullptr) return GameManager::Str(n);
-    return texts->SetStr(n, a, b);
 }
 
 const CharacterSet* MemberRow(const GameManager& gm, int row) {

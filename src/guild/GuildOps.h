@@ -18,9 +18,6 @@ namespace guild_ops {
 void Notice(GameManager& gm, const std::string& title, const std::string& body, int icon = -1);
 // A Yes/No question whose Yes runs accept on the game manager (if it still exists).
 void Ask(GameManager& gm, const std::string& title, const std::string& body, void (GameManager::*accept)());
-// Text n with its placeholders filled.
-std::string Text(int n, const std::string& a);
-std::string Text(int n, const std::string& a, const std::string& b);
 // The member row's name in the player's language; empty for a row the table lacks.
 std::string MemberName(const GameManager& gm, int row);
 const CharacterSet* MemberRow(const GameManager& gm, int row);

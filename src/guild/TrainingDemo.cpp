@@ -103,7 +103,7 @@ void TrainingDemo::Set(int playerImage, int partnerImage, int partnerNum) {
     FillX(LoveFill, static_cast<float>(PartnerAffection(partnerNum)) / 1000.0f);
     MaxResult = static_cast<float>(((p ? p->Level : 0) + PartnerLevel(partnerNum)) * 10 + 40);
     AddedFaction = 0;
-    Write(titleText, gm ? guild_ops::Text(280, guild_ops::MemberName(*gm, partnerNum)) : std::string());
+    Write(titleText, gm ? GameManager::Str(280, guild_ops::MemberName(*gm, partnerNum)) : std::string());
 }
 
 void TrainingDemo::Play() {

@@ -6,7 +6,6 @@
 #include "data/AchievementData.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
-#include "screens/ScreenTexts.h"
 
 namespace game {
 
@@ -35,8 +34,7 @@ void AchievementItem::SetData(int num, const std::string& Code, const std::strin
     if (myGuage) {
         myGuage->transform().SetLocalScale({p, 1.0f, 1.0f});
         const float t = std::clamp(p, 0.0f, 1.0f);
-        myGuage->SetColor({Empty.r + (Full.r - Empty.r) * t, Empty.g + (Full.g - Empty.g) * t,
-                           Empty.b + (Full.b - Empty.b) * t, Empty.a + (Full.a - Empty.a) * t});
+        myGuage->SetColor(engine::Color::Lerp(Empty, Full, t));
     }
     if (myBack) myBack->object().SetActive(true);
     if (myIndex == -1 || !Achieved) {
@@ -59,7 +57,7 @@ void AchievementItem::SetData(int num, const std::string& Code, const std::strin
         if (myButton) myButton->SetActive(false);
     } else {
         if (Percent) Percent->object().SetActive(false);
-        if (Prize) Prize->SetText(ScreenText(378, std::to_string(myReward)));
+        if (Prize) Prize->SetText(GameManager::Str(378, std::to_string(myReward)));
         if (myButton) myButton->SetActive(true);
         const GameManager* gm = GameManager::one.get();
         if (gm != nullptr && gm->GameState != GS::Achievement && gm->AchievementAlarm)

@@ -10,7 +10,6 @@
 #include "engine/sdl/PictureStore.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
-#include "screens/ScreenTexts.h"
 #include "screens/SkillInfoPopup.h"
 #include "widgets/ZoomBox.h"
 
@@ -103,7 +102,7 @@ void CharaInfoPopup::SetData(bool isHero, bool isMob, bool displaySummonButton, 
     gm->PlaySound(4);
     gm->MenuDepth = 1;
     const int price = gm->myPrice ? gm->myPrice->GetPrice_SummonHero(player->SumHero) : 0;
-    SetText(SummonPrice, ScreenText(85, std::to_string(price)));
+    SetText(SummonPrice, GameManager::Str(85, std::to_string(price)));
     const int L = LevelOf(isHero, isMob, setNumber);
     const auto show = [](const engine::Ref<engine::Object>& o, bool on) {
         if (o) o->SetActive(on);
@@ -195,8 +194,8 @@ void CharaInfoPopup::Divorce() {
     const std::string name = row != nullptr ? row->Name() : std::string();
     if (!gm->myMessage) return;
     const engine::Ref<CharaInfoPopup> self(*this);
-    gm->myMessage->SetMessage(GameManager::Str(102), ScreenText(103, name) + "\n" + GameManager::Str(104), -1,
-                              1, [self] {
+    gm->myMessage->SetMessage(GameManager::Str(102),
+                              GameManager::Str(103, name) + "\n" + GameManager::Str(104), -1, 1, [self] {
                                   if (CharaInfoPopup* p = self.get()) p->DivorceOK();
                               });
 }
@@ -211,8 +210,9 @@ void CharaInfoPopup::DivorceOK() {
     const CharacterSet* row = RowOf(false, false, SetNum);
     const std::string name = row != nullptr ? row->Name() : std::string();
     if (gm->myMessage)
-        gm->myMessage->SetMessage(GameManager::Str(102), ScreenText(105, name) + "\n" + ScreenText(106, name),
-                                  -1, 0, nullptr);
+        gm->myMessage->SetMessage(GameManager::Str(102),
+                                  GameManager::Str(105, name) + "\n" + GameManager::Str(106, name), -1, 0,
+                                  nullptr);
     if (gm->myGuildMenu) gm->myGuildMenu->ReloadGuildCharacters(false);
     player->SavePlayer();
     // The former spouse's record too, so the affection loss survives a restart.

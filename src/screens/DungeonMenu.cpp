@@ -3,7 +3,6 @@
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
 #include "screens/MissionMenu.h"
-#include "screens/ScreenTexts.h"
 #include "services/Services.h"
 
 namespace game {
@@ -17,8 +16,8 @@ void DungeonMenu::Awake() {
 void DungeonMenu::LoadLeaderBoard() {
     const PlayerData* player = PlayerData::one.get();
     if (player == nullptr) return;
-    if (MaxLevel) MaxLevel->SetText(ScreenText(428, std::to_string(player->MaxDungeonLevel)));
-    if (MaxScore) MaxScore->SetText(ScreenText(364, std::to_string(player->MaxScore)));
+    if (MaxLevel) MaxLevel->SetText(GameManager::Str(428, std::to_string(player->MaxDungeonLevel)));
+    if (MaxScore) MaxScore->SetText(GameManager::Str(364, std::to_string(player->MaxScore)));
     if (!services::Services::Installed()) return;
     services::GameServices& platform = services::Services::gameServices();
     if (!platform.IsAuthenticated()) return;
@@ -28,7 +27,7 @@ void DungeonMenu::LoadLeaderBoard() {
             DungeonMenu* menu = self.get();
             if (menu == nullptr || !score) return;
             menu->myRank = score->rank;
-            if (menu->Rank) menu->Rank->SetText(ScreenText(431, std::to_string(menu->myRank)));
+            if (menu->Rank) menu->Rank->SetText(GameManager::Str(431, std::to_string(menu->myRank)));
         });
 }
 

@@ -1,11 +1,10 @@
 #include "screens/HeroMenu.h"
 
 #include "flow/GameManager.h"
+#include "guild/GuildOps.h"
 #include "progress/PlayerData.h"
 #include "screens/CharaInfoPopup.h"
 #include "screens/HeroIcon.h"
-#include "screens/ScreenTexts.h"
-#include "services/Services.h"
 
 namespace game {
 
@@ -45,7 +44,8 @@ void HeroMenu::SetIcons() {
         cell->SetIcon();
         cell->SetBackground(false);
     }
-    if (isHeroMenu && RandomPrice) RandomPrice->SetText(ScreenText(85, std::to_string(RandomClassPrice())));
+    if (isHeroMenu && RandomPrice)
+        RandomPrice->SetText(GameManager::Str(85, std::to_string(RandomClassPrice())));
 }
 
 void HeroMenu::SetCursor(int index) {
@@ -81,19 +81,10 @@ void HeroMenu::SetHero() {
     const auto row = gm->HeroCharaData ? gm->HeroCharaData->Row(Cursor) : nullptr;
     const engine::Ref<HeroMenu> self(*this);
     gm->myMessage->SetMessage(GameManager::Str(49),
-                              ScreenText(47, std::to_string(price), row ? row->Name() : std::string()), -1, 1,
-                              [self] {
+                              GameManager::Str(47, std::to_string(price), row ? row->Name() : std::string()),
+                              -1, 1, [self] {
                                   if (HeroMenu* m = self.get()) m->SetHeroOK();
                               });
-}
-
-long long HeroMenu::RecentAreaValue() {
-    const PlayerData* player = PlayerData::one.get();
-    const int area = player->RecentArea;
-    const int stage = area >= 0 && area < static_cast<int>(player->RecentStage.size())
-                          ? player->RecentStage[static_cast<std::size_t>(area)]
-                          : 0;
-    return stage + area * 100LL;
 }
 
 void HeroMenu::SetHeroOK() {
@@ -107,14 +98,13 @@ void HeroMenu::SetHeroOK() {
     if (gm->myGuildMenu) gm->myGuildMenu->SetHero(Cursor);
     SetCursor(Cursor);
     gm->ChangedHero = Cursor;
-    if (services::Services::Installed())
-        services::Services::analytics().SendEvent("HeroSummon", {{"MaxLevel", player->MaxLevelOfAll},
-                                                                 {"CharaSum", player->SumHero},
-                                                                 {"LevelSum", player->SumLevel},
-                                                                 {"GuildSum", player->SumGuild},
-                                                                 {"FromClass", from},
-                                                                 {"ToClass", Cursor},
-                                                                 {"Area", RecentAreaValue()}});
+    guild_ops::SendEvent("HeroSummon", {{"MaxLevel", player->MaxLevelOfAll},
+                                        {"CharaSum", player->SumHero},
+                                        {"LevelSum", player->SumLevel},
+                                        {"GuildSum", player->SumGuild},
+                                        {"FromClass", from},
+                                        {"ToClass", Cursor},
+                                        {"Area", guild_ops::Area(*player)}});
 }
 
 void HeroMenu::RandomHero() {
@@ -128,9 +118,10 @@ void HeroMenu::RandomHero() {
     }
     if (!gm->myMessage) return;
     const engine::Ref<HeroMenu> self(*this);
-    gm->myMessage->SetMessage(GameManager::Str(50), ScreenText(48, std::to_string(price)), -1, 1, [self] {
-        if (HeroMenu* m = self.get()) m->RandomHeroOK();
-    });
+    gm->myMessage->SetMessage(GameManager::Str(50), GameManager::Str(48, std::to_string(price)), -1, 1,
+                              [self] {
+                                  if (HeroMenu* m = self.get()) m->RandomHeroOK();
+                              });
 }
 
 void HeroMenu::RandomHeroOK() {
@@ -141,13 +132,12 @@ void HeroMenu::RandomHeroOK() {
     const int from = player->Class;
     if (gm->myGuildMenu) gm->myGuildMenu->SetRandomHero();
     SetCursor(-1);
-    if (services::Services::Installed())
-        services::Services::analytics().SendEvent("HeroRandom", {{"MaxLevel", player->MaxLevelOfAll},
-                                                                 {"CharaSum", player->SumHero},
-                                                                 {"LevelSum", player->SumLevel},
-                                                                 {"GuildSum", player->SumGuild},
-                                                                 {"FromClass", from},
-                                                                 {"Area", RecentAreaValue()}});
+    guild_ops::SendEvent("HeroRandom", {{"MaxLevel", player->MaxLevelOfAll},
+                                        {"CharaSum", player->SumHero},
+                                        {"LevelSum", player->SumLevel},
+                                        {"GuildSum", player->SumGuild},
+                                        {"FromClass", from},
+                                        {"Area", guild_ops::Area(*player)}});
 }
 
 void HeroMenu::Gotcha() {

@@ -51,8 +51,6 @@ protected:
     void OnEnable() override;
 
 private:
-    // "Area" of the usage events: the recent area's stage + area x 100.
-    static long long RecentAreaValue();
     void TooLittleGold();
 };
 

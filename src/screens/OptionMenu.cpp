@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
-#include "screens/ScreenTexts.h"
 #include "services/Services.h"
 
 namespace game {
@@ -41,7 +40,7 @@ void OptionMenu::WriteLabels() {
     SetText(Text_CloudSave, GameManager::Str(388 - player->useCloudSave));
     SetText(Text_Language, GameManager::Str(391 + player->Language));
     SetText(Text_MoveBackground, GameManager::Str(player->tiltEnable ? 385 : 388));
-    SetText(Text_ResetHint, ScreenText(kResetHintText, ResetConfirmWord()));
+    SetText(Text_ResetHint, GameManager::Str(kResetHintText, ResetConfirmWord()));
 }
 
 void OptionMenu::Set() {

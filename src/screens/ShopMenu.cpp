@@ -4,9 +4,8 @@
 
 #include "engine/WallClock.h"
 #include "flow/GameManager.h"
+#include "guild/GuildOps.h"
 #include "progress/PlayerData.h"
-#include "screens/ScreenTexts.h"
-#include "services/Services.h"
 
 namespace game {
 
@@ -36,9 +35,15 @@ void ShopMenu::ButtonItem(int index) {
     const int price = Price(index);
     if (player->HaveGold(price)) {
         const engine::Ref<ShopMenu> self(*this);
-        gm->myMessage->SetMessage(name, ScreenText(241, name, std::to_string(price)), -1, 1, [self, index] {
-            if (ShopMenu* shop = self.get()) shop->BuyBuff(index);
-        });
+        // The accept callback is the buff's own purchase operation.
+        static constexpr void (ShopMenu::*kBuy[])() = {&ShopMenu::BuyBuff0, &ShopMenu::BuyBuff1,
+                                                       &ShopMenu::BuyBuff2, &ShopMenu::BuyBuff3,
+                                                       &ShopMenu::BuyBuff4, &ShopMenu::BuyBuff5};
+        const auto buy = kBuy[index];
+        gm->myMessage->SetMessage(name, GameManager::Str(241, name, std::to_string(price)), -1, 1,
+                                  [self, buy] {
+                                      if (ShopMenu* shop = self.get()) (shop->*buy)();
+                                  });
     } else {
         const engine::Ref<GameManager> manager(*gm);
         gm->myMessage->SetMessage(GameManager::Str(72), GameManager::Str(131), -1, 0, [manager] {
@@ -65,7 +70,7 @@ void ShopMenu::SetBuffMessage(int buffNum) {
     const engine::TimeSpan left = player->BuffTime[static_cast<std::size_t>(buffNum)] - engine::Clock::Now();
     if (gm->myMessage)
         gm->myMessage->SetMessage(GameManager::Str(237),
-                                  ScreenText(220 + 2 * buffNum, std::to_string(left.Minutes())), -1, 0,
+                                  GameManager::Str(220 + 2 * buffNum, std::to_string(left.Minutes())), -1, 0,
                                   nullptr);
 }
 
@@ -79,17 +84,10 @@ void ShopMenu::BuyBuff(int k) {
         engine::Clock::Now().AddMinutes(kMinutesPerPurchase).Add(GetBuffTime(k));
     SetBuffMessage(k);
     player->SaveBuff(k);
-    if (services::Services::Installed()) {
-        const int area = player->RecentArea;
-        const int stage = area >= 0 && area < static_cast<int>(player->RecentStage.size())
-                              ? player->RecentStage[static_cast<std::size_t>(area)]
-                              : 0;
-        services::Services::analytics().SendEvent("BuyBuff" + std::to_string(k),
-                                                  {{"MaxLevel", player->MaxLevelOfAll},
-                                                   {"LevelSum", player->SumLevel},
-                                                   {"GuildSum", player->SumGuild},
-                                                   {"RecentArea", stage + 100LL * area}});
-    }
+    guild_ops::SendEvent("BuyBuff" + std::to_string(k), {{"MaxLevel", player->MaxLevelOfAll},
+                                                         {"LevelSum", player->SumLevel},
+                                                         {"GuildSum", player->SumGuild},
+                                                         {"RecentArea", guild_ops::Area(*player)}});
 }
 
 void ShopMenu::ExitShop() {

@@ -5,7 +5,6 @@
 #include "engine/TextUtil.h"
 #include "flow/GameManager.h"
 #include "screens/CharaInfoPopup.h"
-#include "screens/ScreenTexts.h"
 #include "widgets/ZoomBox.h"
 
 namespace game {
@@ -25,7 +24,7 @@ void SkillInfoPopup::SetData(bool isHero, bool isMob, int setNumber, int SkillNu
     const int mana = first ? row->Skill1Mana : row->Skill2Mana;
     const float cooldown = (first ? row->Skill1Cooldown : row->Skill2Cooldown) * 0.5f;
     if (SkillMP)
-        SkillMP->SetText(ScreenText(249, std::to_string(mana), engine::text::ShortestFloat(cooldown)));
+        SkillMP->SetText(GameManager::Str(249, std::to_string(mana), engine::text::ShortestFloat(cooldown)));
     if (myZoom) myZoom->Activate(0);
 }
 

@@ -4,7 +4,6 @@
 
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
-#include "screens/ScreenTexts.h"
 
 namespace game {
 
@@ -18,12 +17,14 @@ void SmiteMenu::SetPriceList() {
     const auto set = [](const engine::Ref<engine::Text>& text, const std::string& value) {
         if (text) text->SetText(value);
     };
-    set(SmiteUpgradePrice1, ScreenText(211, std::to_string(level)));
-    set(SmiteUpgradePrice2, ScreenText(211, std::to_string(stock)));
-    set(SmiteUpgradePrice3, ScreenText(211, std::to_string(refill)));
-    set(SmiteUpgradeDesc1, ScreenText(212, std::to_string(level), std::to_string(player->SmiteDamage + 20)));
-    set(SmiteUpgradeDesc2, ScreenText(214, std::to_string(stock), std::to_string(player->maxSmite + 1)));
-    set(SmiteUpgradeDesc3, ScreenText(230, std::to_string(refill)));
+    set(SmiteUpgradePrice1, GameManager::Str(211, std::to_string(level)));
+    set(SmiteUpgradePrice2, GameManager::Str(211, std::to_string(stock)));
+    set(SmiteUpgradePrice3, GameManager::Str(211, std::to_string(refill)));
+    set(SmiteUpgradeDesc1,
+        GameManager::Str(212, std::to_string(level), std::to_string(player->SmiteDamage + 20)));
+    set(SmiteUpgradeDesc2,
+        GameManager::Str(214, std::to_string(stock), std::to_string(player->maxSmite + 1)));
+    set(SmiteUpgradeDesc3, GameManager::Str(230, std::to_string(refill)));
 }
 
 void SmiteMenu::ExitShop() {

@@ -5,7 +5,6 @@
 #include "engine/sdl/PictureStore.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
-#include "screens/ScreenTexts.h"
 
 namespace game {
 
@@ -107,16 +106,16 @@ void TempleMenu::UpdateUI() {
     const PlayerData* player = PlayerData::one.get();
     GameManager* gm = GameManager::one.get();
     if (player == nullptr) return;
-    const auto gold = [](int n) { return ScreenText(kGoldText, std::to_string(n)); };
-    SetText(SmiteLevelUp, ScreenText(kSmiteLevelUpText, std::to_string(player->SmiteLevel + 2)));
+    const auto gold = [](int n) { return GameManager::Str(kGoldText, std::to_string(n)); };
+    SetText(SmiteLevelUp, GameManager::Str(kSmiteLevelUpText, std::to_string(player->SmiteLevel + 2)));
     SetText(SmiteLevelUpCost, gold(player->SmiteLevel * 1000 + 1000));
     // The damage formula of the smite itself: level x 20 + 400.
     SetText(SmiteLevelUpDescription,
-            ScreenText(kSmiteLevelUpDescText, std::to_string(player->SmiteLevel * 20 + 400),
-                       std::to_string(player->SmiteLevel * 20 + 420)));
+            GameManager::Str(kSmiteLevelUpDescText, std::to_string(player->SmiteLevel * 20 + 400),
+                             std::to_string(player->SmiteLevel * 20 + 420)));
     SetText(SmiteStockUpCost, gold(player->maxSmite * 10000 - 40000));
-    SetText(SmiteStockUpDescription, ScreenText(kSmiteStockUpDescText, std::to_string(player->maxSmite),
-                                                std::to_string(player->maxSmite + 1)));
+    SetText(SmiteStockUpDescription, GameManager::Str(kSmiteStockUpDescText, std::to_string(player->maxSmite),
+                                                      std::to_string(player->maxSmite + 1)));
     SetText(RebirthCost, gold(kRebirthPrice));
     SetText(SmiteStockUp, GameManager::Str(kSmiteStockUpText));
     SetText(Rebirth, GameManager::Str(kRebirthText));

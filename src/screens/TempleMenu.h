@@ -26,7 +26,6 @@ public:
     static constexpr int kSmiteStockUpText = 235;
     static constexpr int kRebirthText = 236;
     static constexpr int kRebirthDescText = 238;
-    static constexpr int kSmiteOfferingText = 239;
     static constexpr int kGoldText = 211;
 
     std::array<engine::Ref<engine::Object>, kSlots> ClassButton;

@@ -21,10 +21,6 @@ using engine::Color;
 using engine::Vec3;
 using screen_switch::Show;
 
-Color Blend(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -127,7 +123,7 @@ engine::Routine EventUI::FadeScr(float alpha, float dur) {
         PhaseClock clock;
         for (float e = 0.0f; e < dur; e = clock.Elapsed()) {
             engine::Log::Debug("f = " + engine::text::ShortestFloat(e));
-            dark->SetColor(Blend(start, target, e / dur));
+            dark->SetColor(Color::Lerp(start, target, e / dur));
             co_await engine::NextFrame();
             if (!dark) break;
         }
@@ -162,7 +158,7 @@ engine::Routine EventUI::Move(int Chara, Vec3 toPos, float dur) {
         PhaseClock clock;
         for (float e = 0.0f; e < dur; e = clock.Elapsed()) {
             actor->SetRotation(4.0f * std::sin(40.0f * e) - 2.0f);
-            actor->SetPosition(from + (toPos - from) * (e / dur));
+            actor->SetPosition(Vec3::Lerp(from, toPos, e / dur));
             if (Skip) break;
             co_await engine::NextFrame();
             if (!actor) break;

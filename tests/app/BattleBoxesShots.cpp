@@ -39,7 +39,7 @@ TEST(BattleBoxesShots, DISABLED_FullParty) {
                 o.width = w;
                 o.height = h;
                 o.profile = profile.string();
-                o.settings = {{"device.language", language}, {"network.reachability", "none"}};
+                o.settings = {{"device.language", language}, {"device.reachability", "none"}};
                 const std::string file =
                     (fs::path(folder) /
                      (shot + "-" + language + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png"))

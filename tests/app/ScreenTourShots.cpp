@@ -77,7 +77,7 @@ TEST(ScreenTourShots, DISABLED_TownScreens) {
                 o.width = w;
                 o.height = h;
                 o.profile = profile.string();
-                o.settings = {{"device.language", language}, {"network.reachability", "none"}};
+                o.settings = {{"device.language", language}, {"device.reachability", "none"}};
                 o.screenshot = (fs::path(folder) / (std::string(shot.name) + "-" + language + "-" +
                                                     std::to_string(w) + "x" + std::to_string(h) + ".png"))
                                    .string();

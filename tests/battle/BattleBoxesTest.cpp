@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "guild/GuildHallTestScene.h"
 #include "guild/PartyDropBand.h"
+#include "support/NamedCase.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_P(BattleBoxesOnScreen, EachBoxRestsInTheBandOfItsOrderClearOfTheControls) {
 INSTANTIATE_TEST_SUITE_P(Table, BattleBoxesOnScreen,
                          ::testing::Values(ScreenCase{"Reference", 1080, 1920},
                                            ScreenCase{"HalfSize", 540, 960}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(BattleBoxes, AFreshBoxWaitsBelowTheScreenAndTheManagerIsLinked) {
     StartBattle({1, 3});

@@ -91,8 +91,6 @@ protected:
         tables.memberRows = kMemberRows;
         tables.monsterRows = kMonsterRows;
         tables.members.assign(kMemberRows, game::MemberStart{1, 1, 0});
-        for (std::size_t i = 0; i < tables.members.size(); ++i)
-            tables.members[i] = game::MemberStart{1, 1, 0};
 
         engine::Runtime& rt = driver.runtime();
         auto& texts = rt.CreateObject("TextData").AddComponent<game::StringStore_Google>();

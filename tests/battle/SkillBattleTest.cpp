@@ -53,7 +53,6 @@ public:
             c->nowHP = 0.5f * c->maxHP;
         }
         std::set<SkillOfRow> cast;
-        std::vector<game::AIState> before(all.size());
         std::array<int, 2> fired{};
         for (int frame = 0; frame < 4000 && !gm->isBattleEnded; ++frame) {
             // Mana comes back slowly; topping it up lets every skill's mana condition arise.
@@ -78,7 +77,7 @@ public:
             for (std::size_t i = 0; i < all.size(); ++i) {
                 game::Character& c = *all[i];
                 const bool started = c.myState == game::AIState::Skill || c.CorMoveSkill;
-                if (before[i] == game::AIState::Skill || !started || !c.myWordBalloon) continue;
+                if (!started || !c.myWordBalloon) continue;
                 const int type = c.isFriendly ? c.myType : game::Character::kEnemyTable;
                 for (int k = 0; k < 2; ++k)
                     if (c.myWordBalloon->Text == c.SkillName[static_cast<std::size_t>(k)])

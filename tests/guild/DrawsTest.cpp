@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "guild/DrawRules.h"
 #include "guild/GuildOpsTestScene.h"
+#include "support/NamedCase.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ClassDraw,
                                            ClassCase{"Class28OneShortNever", 28, {{27, 40}, {20, 19}}, false},
                                            ClassCase{"Class35At99", 35, {{0, 99}}, true},
                                            ClassCase{"Class35At98Never", 35, {{0, 98}}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(GuildOpsScene, ANewClassIsOpenedHandedToTheRevealAndStoredAtOnce) {
     StartOps();
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReleaseCase{"Row34At24", 34, [](P& p) { p.SumGuild = 24; }, false},
                       ReleaseCase{"Row33At25", 33, [](P& p) { p.SumGuild = 25; }, true},
                       ReleaseCase{"Row40Always", 40, [](P&) {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(GuildOpsScene, AMemberJoinsWithItsNoticeSaveAndEventOnce) {
     StartOps();

@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "guild/Giftdemo.h"
 #include "guild/GuildOpsTestScene.h"
+#include "support/NamedCase.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProposalBackKey,
                                            BackCase{"AfterTheFirstJump", kOutcomeAt + 0.3, false},
                                            BackCase{"DuringTheFade", kOutcomeAt + 1.6, false},
                                            BackCase{"AfterTheNotice", kOutcomeAt + 2.3, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(Gifts, TheBackKeyDuringAGiftSettlesOnceWithItsOwnRoll) {
     affection(partner) = 200;

@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "guild/GuildHallTestScene.h"
 #include "progress/RecordCodes.h"
+#include "support/NamedCase.h"
 #include "widgets/MessageBox.h"
 
 namespace {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RosterKeep,
                                            KeepCase{"TimePassed", -1, 4, false},
                                            KeepCase{"SlotOneEmpty", 5, -1, false},
                                            KeepCase{"SlotOneOutsideTheTable", 5, 40, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(GuildRoster, ASpouseTakesSlotOneAtFullStaminaAndNoOtherSlot) {
     StartHall();
@@ -248,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {30, 30, 30},
                     {100, 30, 30}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(GuildRoster, ChargingLeavesTheHeroAtOneHundredAndEmptyBoxesChargeNobody) {
     StartHall();
@@ -309,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StatSheet,
                                                      0.0f,
                                                      {"Physical", "1610", "21", "0", "25", "10%", "10"},
                                                      {"Melee", "80", "14", "1.5", "0%", "150%", "5"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(GuildRoster, FocusingAMemberFillsTheBoxAndSwitchesGiftAndProposal) {
     StartHall();

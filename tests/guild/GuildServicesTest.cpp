@@ -5,6 +5,7 @@
 
 #include "engine/Random.h"
 #include "guild/GuildOpsTestScene.h"
+#include "support/NamedCase.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         OfferCase{"ReloadVideoAsks", [](GameManager& g) { g.ButtonADReloadCharacter(); }, 0, 5, 5, 0, 132},
         OfferCase{"RecoverPoor", [](GameManager& g) { g.ButtonRecoverCharacter(); }, 0, 5, 5, 999, 72},
         OfferCase{"RecoverAsks", [](GameManager& g) { g.ButtonRecoverCharacter(); }, 0, 5, 5, 1000, 136}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 // ---- Limits again at the accept.
 
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AcceptCase{"RefillNothingMissing", [](GameManager& g) { g.RefillSmiteOK(); }, 0, 5, 5},
                       AcceptCase{"LevelAt100", [](GameManager& g) { g.UpgradeSmiteLevelOK(); }, 100, 5, 5},
                       AcceptCase{"StockAt20", [](GameManager& g) { g.UpgradeSmiteStockOK(); }, 0, 20, 20}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(GuildServices, TheRefillChargesThePointsMissingAtTheAcceptAndCountsPatronage) {
     player().nowSmite = 1;
@@ -224,6 +225,6 @@ INSTANTIATE_TEST_SUITE_P(Table, VideoOutcomes,
                                            VideoCase{"Failed", true, services::AdResult::Failed, 134, 0},
                                            VideoCase{"NotReady", false, services::AdResult::Finished, 134,
                                                      0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 }  // namespace

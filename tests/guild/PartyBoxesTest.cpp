@@ -5,6 +5,7 @@
 #include "engine/RecordingAudio.h"
 #include "guild/GuildHallTestScene.h"
 #include "guild/PartyDropBand.h"
+#include "support/NamedCase.h"
 #include "widgets/MessageBox.h"
 
 namespace {
@@ -92,7 +93,7 @@ TEST_P(PartyDrop, ADraggedPortraitJoinsTheBoxOfTheBandItIsReleasedIn) {
 INSTANTIATE_TEST_SUITE_P(Table, PartyDrop,
                          ::testing::Values(ScreenCase{"Reference", 1080, 1920},
                                            ScreenCase{"HalfSize", 540, 960}, ScreenCase{"Tall", 1080, 2400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(PartyBoxes, AnExhaustedMemberIsRedCannotBeDraggedAndLeavesItsBox) {
     OpenParty();
@@ -161,7 +162,7 @@ TEST_P(PartyChooser, TheHeroOrAnExhaustedMemberTappedAfterTheBoxesLitLeavesThemE
 
 INSTANTIATE_TEST_SUITE_P(Table, PartyChooser,
                          ::testing::Values(ChooserCase{"Hero", 0, 100}, ChooserCase{"Exhausted", 6, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(PartyBoxes, WithFourBoxesAssignedATappedMemberLightsNoBox) {
     OpenParty();

@@ -13,6 +13,7 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "guild/Actor.h"
 #include "support/HeadlessDriver.h"
+#include "support/NamedCase.h"
 #include "widgets/AlwaysRotateZero.h"
 #include "widgets/AlwaysScaleOne.h"
 #include "widgets/LoopScroll.h"
@@ -86,7 +87,7 @@ TEST_P(FlipBook, ThreePicturesTwiceTakeSixTenthsOfASecondThenEndAsFlagged) {
 INSTANTIATE_TEST_SUITE_P(Table, FlipBook,
                          ::testing::Values(FlipCase{"Removed", true, false}, FlipCase{"Hidden", false, true},
                                            FlipCase{"Kept", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(SmallEffects, AFlipBookWithoutPicturesEndsInsteadOfSpinning) {
     Object& o = Make("Empty");

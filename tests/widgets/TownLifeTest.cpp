@@ -6,6 +6,7 @@
 #include "engine/sdl/PictureStore.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "guild/GuildHallTestScene.h"
+#include "support/NamedCase.h"
 #include "widgets/BackgroundControl.h"
 #include "widgets/ChangeSky.h"
 #include "widgets/MoveWaypoint.h"
@@ -60,7 +61,7 @@ TEST_P(SpawnWaits, TheMoreMembersTheShorterTheWaitForTheNextWalker) {
 INSTANTIATE_TEST_SUITE_P(Table, SpawnWaits,
                          ::testing::Values(SpawnCase{"NoMembers", 0, 15.0f}, SpawnCase{"Thirty", 30, 6.0f},
                                            SpawnCase{"Fifty", 50, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(TownLife, AWalkerIsDressedAsAJoinedMemberNotAlreadyWalking) {
     StartHall(12, 3);
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SkyCycle,
                                            SkyCase{"AlmostAtTheEnd", 0.1, 2, 0, 0.98f},
                                            SkyCase{"OverdueByThreeMinutes", -3.0, 0, 1, 0.6f},
                                            SkyCase{"OverdueByFifteen", -15.0, 0, 1, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 struct TiltCase {
     const char* name;
@@ -192,7 +193,7 @@ TEST_P(Tilt, TheBackgroundScalesToTheScreenAndFollowsTheTiltWhileItIsOn) {
 INSTANTIATE_TEST_SUITE_P(Table, Tilt,
                          ::testing::Values(TiltCase{"Portrait", 1080, 1920, 1.0f, true},
                                            TiltCase{"Wider", 1440, 1920, 7.0f / 6.0f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 }  // namespace
 

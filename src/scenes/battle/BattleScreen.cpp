@@ -14,7 +14,6 @@
 #include "battle/EffectLife.h"
 #include "battle/ResultMessage.h"
 #include "battle/SkillButtons.h"
-#include "data/FontChanger.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/sdl/PictureStore.h"
@@ -25,8 +24,10 @@
 #include "engine/ui/Text.h"
 #include "flow/GameManager.h"
 #include "scenes/SceneCaption.h"
+#include "scenes/SceneLayout.h"
 #include "scenes/battle/BattleReadOuts.h"
 #include "scenes/battle/FighterTemplates.h"
+#include "scenes/screens/ScreenLayout.h"
 #include "widgets/PanelControl.h"
 
 namespace game {
@@ -36,12 +37,10 @@ using engine::Color;
 using engine::Object;
 using engine::Vec2;
 
-constexpr Color kInk{1.0f, 0.93f, 0.76f, 1.0f};
 constexpr Color kBoxBack{0.04f, 0.05f, 0.09f, 0.78f};
 constexpr Color kHPColour{0.25f, 0.8f, 0.3f, 1.0f};
 constexpr Color kMPColour{0.25f, 0.5f, 0.95f, 1.0f};
 constexpr Color kEnemyHPColour{0.85f, 0.2f, 0.2f, 1.0f};
-constexpr std::string_view kButtonPicture = "buttons/button_normal/button_H22.png";
 constexpr Words kFightWords{"출격", "Fight", "出撃"};
 constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
 // The ready gauges of the leave, two skill and smite buttons.
@@ -63,18 +62,11 @@ constexpr float kBackScale = 2.1f;
 constexpr float kFighterScale = 1.75f;
 
 Object& Element(Object& parent, const std::string& name, Vec2 at, Vec2 size) {
-    Object& o = parent.runtime().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(at);
-    return o;
+    return LayoutElement(parent, name, at, size);
 }
 
 engine::Image& Fill(Object& o, Color colour) {
-    auto& image = o.AddComponent<engine::Image>();
-    image.SetColor(colour);
-    image.SetRaycastTarget(false);
-    return image;
+    return FillImage(o, colour, false);
 }
 
 // A bar that shrinks toward its left end when its object is scaled in x.
@@ -86,17 +78,7 @@ engine::Image& Bar(Object& parent, const std::string& name, Vec2 at, Vec2 size, 
 
 engine::Text& Label(Object& parent, const std::string& name, Vec2 at, Vec2 size, int fontSize,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    Object& o = Element(parent, name, at, size);
-    auto& label = o.AddComponent<engine::Text>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(alignment);
-    label.SetColor(kInk);
-    label.SetBestFit(true);
-    label.SetBestFitMaxSize(fontSize);
-    label.SetBestFitMinSize(fontSize / 2);
-    label.SetRaycastTarget(false);
-    o.AddComponent<FontChanger>();
-    return label;
+    return screens_layout::Label(parent, name, at, size, fontSize, alignment);
 }
 
 // The party boxes' column on the left, order 0 at the top: each rest place lies in the middle of
@@ -282,12 +264,7 @@ void BattleButtons(Object& panel, GameManager& gm) {
         skill.myMana = &Label(b.object(), "Mana", {0.0f, -42.0f}, {176.0f, 40.0f}, 28);
         gm.SkillButton[static_cast<std::size_t>(n)] = &skill;
         // The leave and skill buttons are labelled by the battle; the smite keeps its word.
-        if (n == 3) {
-            auto& caption = skill.myLabel->object().AddComponent<SceneCaption>();
-            caption.words = kSmiteWords;
-            caption.myText = skill.myLabel;
-            caption.Refresh();
-        }
+        if (n == 3) AddCaptionWords(*skill.myLabel, kSmiteWords, false);
     }
     engine::Button& speed = Button(panel, "SpeedButton", {420.0f, kY}, {190.0f, 150.0f});
     speed.AddListener([self] {
@@ -342,15 +319,8 @@ void AddBattleButtons(Object& missionPanel, Object& specialPanel, Object& dungeo
                            Entry{&specialPanel, &GameManager::OnPatrolButton},
                            Entry{&dungeonPanel, &GameManager::OnDungeonButton}}) {
         engine::Button& b = Button(*e.panel, "BattleButton", {0.0f, -830.0f}, {520.0f, 130.0f});
-        const auto action = e.action;
-        b.AddListener([self, action] {
-            if (GameManager* m = self.get()) (m->*action)();
-        });
-        engine::Text& label = Label(b.object(), "Label", {0.0f, 0.0f}, {480.0f, 120.0f}, 56);
-        auto& caption = label.object().AddComponent<SceneCaption>();
-        caption.words = kFightWords;
-        caption.myText = &label;
-        caption.Refresh();
+        CallOnPress(b, self, e.action);
+        AddCaptionWords(Label(b.object(), "Label", {0.0f, 0.0f}, {480.0f, 120.0f}, 56), kFightWords, false);
     }
 }
 
