@@ -2,6 +2,7 @@
 
 #include "battle/Character.h"
 #include "engine/Time.h"
+#include "flow/ScreenSwitch.h"
 
 namespace game {
 namespace {
@@ -10,10 +11,7 @@ constexpr float kTick = 0.2f;
 constexpr float kTickEffectEvery = 0.5f;
 constexpr int kMixedDamage = 3;
 
-void Show(const engine::Ref<engine::Object>& o, bool on) {
-    if (engine::Object* object = o.get(); object != nullptr && object->activeSelf() != on)
-        object->SetActive(on);
-}
+using screen_switch::Show;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "flow/GameManager.h"
+#include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
 
 namespace game {
@@ -34,9 +35,7 @@ constexpr Matchup kMatchups[] = {
     {3, 3, 1.5f}, {3, 4, 1.1f}, {4, 3, 1.5f}, {4, 4, 2.0f}, {4, 8, 2.0f},
 };
 
-void Hide(engine::Object* o) {
-    if (o != nullptr && o->activeSelf()) o->SetActive(false);
-}
+using screen_switch::Show;
 
 }  // namespace
 
@@ -135,9 +134,9 @@ void Character::Hit(int index, float Damage, int AttackType, bool isCritical, bo
             Die(index);
             // A dungeon member replaced in place by Die stands again and keeps its read-outs.
             if (isDead) {
-                Hide(HP_Bar.get());
-                if (engine::WorldText* tag = NameTag.get()) Hide(&tag->object());
-                if (engine::SpriteRenderer* shadow = myShadow.get()) Hide(&shadow->object());
+                Show(HP_Bar.get(), false);
+                if (engine::WorldText* tag = NameTag.get()) Show(&tag->object(), false);
+                if (engine::SpriteRenderer* shadow = myShadow.get()) Show(&shadow->object(), false);
                 if (engine::SpriteRenderer* glow = myGlow.get()) glow->SetEnabled(false);
                 if (engine::SpriteRenderer* mark = myTargetMark.get()) mark->SetEnabled(false);
             }

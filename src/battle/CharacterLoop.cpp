@@ -11,6 +11,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Physics2D.h"
 #include "flow/GameManager.h"
+#include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
 
 namespace game {
@@ -25,10 +26,7 @@ constexpr int kHPRegenBuff = 1;
 constexpr int kSmiteHasteBuff = 3;
 constexpr int kFreeSmiteMission = 4;
 
-void Show(const engine::Ref<engine::Object>& o, bool on) {
-    if (engine::Object* object = o.get(); object != nullptr && object->activeSelf() != on)
-        object->SetActive(on);
-}
+using screen_switch::Show;
 
 // Moves value toward goal by rate x dt, snapping when closer; -1 lowered, +1 raised, 0 arrived.
 int Drift(float& value, float goal, float step) {

@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "flow/GameManager.h"
+#include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
 
 namespace game {
@@ -17,9 +18,7 @@ void Tint(const engine::Ref<engine::SpriteRenderer>& sprite, engine::Color c) {
     if (engine::SpriteRenderer* body = sprite.get()) body->SetColor(c);
 }
 
-void Show(const engine::Ref<engine::Object>& o, bool on) {
-    if (engine::Object* object = o.get()) object->SetActive(on);
-}
+using screen_switch::Show;
 
 }  // namespace
 

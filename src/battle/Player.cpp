@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/WallClock.h"
 #include "flow/GameManager.h"
+#include "flow/ScreenSwitch.h"
 #include "guild/GuildMenu.h"
 #include "guild/PartyUIBox.h"
 #include "progress/PlayerData.h"
@@ -24,15 +25,8 @@ constexpr int kFreeSmiteMission = 4;
 constexpr int kClassLockBuff = 0;
 constexpr float kSmiteCooldown = 10.0f;
 
-void ShowObject(engine::Object* o, bool on) {
-    if (o != nullptr && o->activeSelf() != on) o->SetActive(on);
-}
-
-template <class T>
-engine::Object* ObjectOf(const engine::Ref<T>& r) {
-    T* t = r.get();
-    return t != nullptr ? &t->object() : nullptr;
-}
+using screen_switch::Show;
+using screen_switch::ShowObjectOf;
 
 std::string Whole(float v) {
     return std::to_string(static_cast<long long>(v));
@@ -75,10 +69,10 @@ void Player::ShowBoxBars(bool on) {
     if (engine::SpriteRenderer* body = mySprite.get()) body->SetEnabled(on);
     CharacterUIBox* box = myUI.get();
     if (box == nullptr) return;
-    ShowObject(ObjectOf(box->HPFill), on);
-    ShowObject(ObjectOf(box->MPFill), on);
-    ShowObject(ObjectOf(box->HPLabel), on);
-    ShowObject(ObjectOf(box->MPLabel), on);
+    ShowObjectOf(box->HPFill, on);
+    ShowObjectOf(box->MPFill, on);
+    ShowObjectOf(box->HPLabel, on);
+    ShowObjectOf(box->MPLabel, on);
 }
 
 void Player::WriteBoxLabels() {
@@ -102,7 +96,7 @@ void Player::Initialize() {
     }
     ShowBoxBars(true);
     orderIndex = partyBox->orderIndex;
-    ShowObject(HP_Bar.get(), true);
+    Show(HP_Bar, true);
     if (isPlayer) {
         for (std::size_t i = 0; i < 2; ++i) {
             if (SkillButtons* button = gm->SkillButton[i + 1].get())

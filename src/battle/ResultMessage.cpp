@@ -5,6 +5,7 @@
 #include "data/StringStore_Google.h"
 #include "engine/Time.h"
 #include "flow/GameManager.h"
+#include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
 #include "widgets/PanelControl.h"
 
@@ -14,13 +15,9 @@ namespace {
 constexpr int kDungeonEndMusic = 10;
 constexpr float kPopInSeconds = 0.2f;
 
-void Hide(const engine::Ref<engine::Object>& o) {
-    if (engine::Object* object = o.get()) object->SetActive(false);
-}
+using screen_switch::Show;
 
-void Write(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (engine::Text* t = label.get()) t->SetText(text);
-}
+using screen_switch::SetText;
 
 }  // namespace
 
@@ -36,7 +33,7 @@ void ResultMessage::Reset() {
     for (const engine::Ref<engine::Object>* banner :
          {&Success_Kor, &Success_Jap, &Success_Eng, &Failed_Kor, &Failed_Jap, &Failed_Eng, &GameOver_Kor,
           &GameOver_Jap, &GameOver_Eng, &DungeonEnd})
-        Hide(*banner);
+        Show(*banner, false);
 }
 
 void ResultMessage::SetLanguage() {
@@ -75,7 +72,7 @@ void ResultMessage::DisplayGameOver() {
 
 void ResultMessage::DisplayDungeon() {
     SetLanguage();
-    if (GameManager* gm = GameManager::one.get()) Hide(gm->DungeonSet);
+    if (GameManager* gm = GameManager::one.get()) Show(gm->DungeonSet, false);
     StartRoutine(PlayDunegon());
 }
 
@@ -119,11 +116,11 @@ engine::Routine ResultMessage::PlayDunegon() {
         if (BGMmanager* music = gm->myBGM.get()) music->Play(kDungeonEndMusic);
     }
     if (player != nullptr) {
-        Write(DungeonLevel, GameManager::Str(368, std::to_string(player->DungeonLevel)));
-        Write(DungeonScore, GameManager::Str(364, std::to_string(player->NowScore)));
-        Write(DungeonMaxScore, player->NowScore < player->MaxScore
-                                   ? GameManager::Str(367, std::to_string(player->MaxScore))
-                                   : GameManager::Str(366));
+        SetText(DungeonLevel, GameManager::Str(368, std::to_string(player->DungeonLevel)));
+        SetText(DungeonScore, GameManager::Str(364, std::to_string(player->NowScore)));
+        SetText(DungeonMaxScore, player->NowScore < player->MaxScore
+                                     ? GameManager::Str(367, std::to_string(player->MaxScore))
+                                     : GameManager::Str(366));
     }
     if (engine::Object* panel = DungeonEnd.get()) {
         panel->SetActive(true);

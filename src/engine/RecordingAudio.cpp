@@ -45,4 +45,10 @@ std::size_t RecordingAudio::Count(Call::Kind kind) const {
         std::count_if(calls_.begin(), calls_.end(), [kind](const Call& c) { return c.kind == kind; }));
 }
 
+std::size_t RecordingAudio::Count(Call::Kind kind, int number) const {
+    return static_cast<std::size_t>(
+        std::count_if(calls_.begin(), calls_.end(),
+                      [kind, number](const Call& c) { return c.kind == kind && c.number == number; }));
+}
+
 }  // namespace engine

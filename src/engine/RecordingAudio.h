@@ -29,6 +29,8 @@ public:
 
     const std::vector<Call>& calls() const { return calls_; }
     std::size_t Count(Call::Kind kind) const;
+    // The calls of that kind for track or clip number.
+    std::size_t Count(Call::Kind kind, int number) const;
     void Clear() { calls_.clear(); }
     int currentTrack() const { return IsMusicPlaying() ? track_ : -1; }  // -1 when silent
     float musicVolume() const { return volume_; }

@@ -21,9 +21,7 @@ void SetAlpha(engine::Image& image, float alpha) {
     image.SetColor(c);
 }
 
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->SetText(value);
-}
+using screen_switch::SetText;
 
 // The share of the experience bar: a threshold of 0 or less (a corrupt record) shows a full bar
 // once it is reached instead of dividing by it.

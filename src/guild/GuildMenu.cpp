@@ -65,9 +65,7 @@ GameManager* Manager() {
     return GameManager::one.get();
 }
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.get()) t->SetText(std::move(value));
-}
+using screen_switch::SetText;
 
 void SetPicture(const engine::Ref<engine::Image>& image, engine::PictureRef picture) {
     if (engine::Image* i = image.get()) i->SetPicture(std::move(picture));

@@ -25,9 +25,7 @@ void PlaySound(int num) {
     if (GameManager* gm = GameManager::one.get()) gm->PlaySound(num);
 }
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.get()) t->SetText(std::move(value));
-}
+using screen_switch::SetText;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/sdl/PictureStore.h"
 #include "flow/GameManager.h"
+#include "flow/ScreenSwitch.h"
 #include "guild/GuildOps.h"
 #include "progress/PlayerData.h"
 
@@ -50,9 +51,7 @@ void FillX(const engine::Ref<engine::Image>& i, float share) {
     }
 }
 
-void Write(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (engine::Text* text = t.get()) text->SetText(s);
-}
+using screen_switch::SetText;
 
 float X(const engine::Ref<engine::SpriteRenderer>& r) {
     return r ? r->transform().position().x : 0.0f;
@@ -103,7 +102,7 @@ void TrainingDemo::Set(int playerImage, int partnerImage, int partnerNum) {
     FillX(LoveFill, static_cast<float>(PartnerAffection(partnerNum)) / 1000.0f);
     MaxResult = static_cast<float>(((p ? p->Level : 0) + PartnerLevel(partnerNum)) * 10 + 40);
     AddedFaction = 0;
-    Write(titleText, gm ? GameManager::Str(280, guild_ops::MemberName(*gm, partnerNum)) : std::string());
+    SetText(titleText, gm ? GameManager::Str(280, guild_ops::MemberName(*gm, partnerNum)) : std::string());
 }
 
 void TrainingDemo::Play() {
@@ -113,14 +112,14 @@ void TrainingDemo::Play() {
 void TrainingDemo::ShowReadouts() {
     const int s = std::max(0, PartnerAffection(myPartner));
     FillX(LoveFill, static_cast<float>(s) / 1000.0f);
-    Write(LoveText, std::to_string(s) + " / 1000");
+    SetText(LoveText, std::to_string(s) + " / 1000");
 }
 
 engine::Routine TrainingDemo::Crash() {
     ExpResult = 0.0f;
     AddedFaction = 0;
     FillX(ExpFill, 0.0f);
-    Write(ExpText, "0 %");
+    SetText(ExpText, "0 %");
     ShowReadouts();
 
     const int bound = BoutBound(PartnerAffection(myPartner));
@@ -168,7 +167,7 @@ engine::Routine TrainingDemo::Crash() {
         }
 
         FillX(ExpFill, std::min(ExpResult / MaxResult, 1.0f));
-        Write(ExpText, std::to_string(static_cast<int>(ExpResult * 100.0f / MaxResult)) + " %");
+        SetText(ExpText, std::to_string(static_cast<int>(ExpResult * 100.0f / MaxResult)) + " %");
         ShowReadouts();
 
         Tilt(Hero, 0.0f);

@@ -9,6 +9,7 @@
 #include "engine/TextUtil.h"
 #include "engine/sdl/PictureStore.h"
 #include "flow/GameManager.h"
+#include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
 #include "screens/SkillInfoPopup.h"
 #include "widgets/ZoomBox.h"
@@ -46,9 +47,7 @@ std::string Rate(float delay) {
     return delay > 0.0f ? std::to_string(static_cast<int>(10.0f / delay)) : std::string("0");
 }
 
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
+using screen_switch::SetText;
 
 void SetBar(const engine::Ref<engine::Image>& bar, float fraction) {
     if (!bar) return;
@@ -104,29 +103,27 @@ void CharaInfoPopup::SetData(bool isHero, bool isMob, bool displaySummonButton, 
     const int price = gm->myPrice ? gm->myPrice->GetPrice_SummonHero(player->SumHero) : 0;
     SetText(SummonPrice, GameManager::Str(85, std::to_string(price)));
     const int L = LevelOf(isHero, isMob, setNumber);
-    const auto show = [](const engine::Ref<engine::Object>& o, bool on) {
-        if (o) o->SetActive(on);
-    };
+    using screen_switch::Show;
     if (isHero) {
-        show(SummonButton, displaySummonButton);
-        show(DivorceButton, false);
-        show(ExpGuage, true);
-        show(LoveGuage, false);
+        Show(SummonButton, displaySummonButton);
+        Show(DivorceButton, false);
+        Show(ExpGuage, true);
+        Show(LoveGuage, false);
         const int need = 50 * L + 50;
         const int exp = At(player->ClassExp, setNumber);
         SetBar(FocusExpBar, static_cast<float>(exp) / static_cast<float>(need));
         SetText(FocusExpText,
                 GameManager::Str(142) + " : " + std::to_string(exp) + " / " + std::to_string(need));
     } else if (isMob) {
-        show(SummonButton, false);
-        show(DivorceButton, false);
-        show(ExpGuage, false);
-        show(LoveGuage, false);
+        Show(SummonButton, false);
+        Show(DivorceButton, false);
+        Show(ExpGuage, false);
+        Show(LoveGuage, false);
     } else {
-        show(SummonButton, false);
-        show(DivorceButton, player->EngagedNPC == setNumber);
-        show(ExpGuage, false);
-        show(LoveGuage, true);
+        Show(SummonButton, false);
+        Show(DivorceButton, player->EngagedNPC == setNumber);
+        Show(ExpGuage, false);
+        Show(LoveGuage, true);
         RefreshLove();
     }
     const CharacterSet* row = RowOf(isHero, isMob, setNumber);

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "flow/GameManager.h"
+#include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
 #include "services/Services.h"
 
@@ -12,9 +13,7 @@ namespace game {
 
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
+using screen_switch::SetText;
 
 void Switch(const engine::Ref<engine::Image>& image, bool on) {
     if (image && image->enabled() != on) image->SetEnabled(on);

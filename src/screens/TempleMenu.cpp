@@ -4,6 +4,7 @@
 
 #include "engine/sdl/PictureStore.h"
 #include "flow/GameManager.h"
+#include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
 
 namespace game {
@@ -20,9 +21,7 @@ void Master(PlayerData& player, int c) {
         player.ClassMaster[static_cast<std::size_t>(c)] = true;
 }
 
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
+using screen_switch::SetText;
 
 }  // namespace
 

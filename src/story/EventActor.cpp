@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
+#include "flow/ScreenSwitch.h"
 #include "widgets/PhaseClock.h"
 
 namespace game {
@@ -17,9 +18,7 @@ namespace {
 
 using engine::Vec3;
 
-void SetShown(engine::Object& o, bool on) {
-    if (o.activeSelf() != on) o.SetActive(on);
-}
+using screen_switch::Show;
 
 std::string VecText(Vec3 v) {
     namespace t = engine::text;
@@ -123,10 +122,10 @@ void EventActor::LateUpdate() {
     if (isDead) {
         SetRotation(90.0f);
         SetSpriteScale(Flipped ? Vec3{-0.6f, 1.0f, 1.0f} : Vec3{0.8f, 1.0f, 1.0f});
-        if (shadow != nullptr) SetShown(*shadow, false);
+        if (shadow != nullptr) Show(shadow, false);
     } else if (!isFreeScale) {
         SetSpriteScale({1.0f, 1.0f, 1.0f});
-        if (shadow != nullptr) SetShown(*shadow, true);
+        if (shadow != nullptr) Show(shadow, true);
     }
     if (engine::Image* figure = myImage.get()) figure->transform().SetLocalPosition(Pitch);
     if (engine::Image* balloon = myWordBalloon.get())

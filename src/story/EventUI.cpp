@@ -19,13 +19,9 @@ namespace {
 
 using screen_switch::Show;
 
-void ShowImage(const engine::Ref<engine::Image>& image, bool on) {
-    if (engine::Image* i = image.get()) Show(&i->object(), on);
-}
+using screen_switch::ShowObjectOf;
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.get()) t->SetText(std::move(value));
-}
+using screen_switch::SetText;
 
 void SetHighlight(const engine::Ref<engine::Image>& image, bool on) {
     if (engine::Image* i = image.get()) i->SetEnabled(on);
@@ -120,8 +116,8 @@ void EventUI::Reset() {
     for (const engine::Ref<EventActor>& actor : Actor) {
         if (EventActor* a = actor.get()) Show(&a->object(), false);
     }
-    ShowImage(DarkScreen, true);
-    ShowImage(ShadeRight, false);
+    ShowObjectOf(DarkScreen, true);
+    ShowObjectOf(ShadeRight, false);
     SetHighlight(AutoBack, false);
     SetHighlight(SkipBack, false);
     Auto = false;
@@ -340,7 +336,7 @@ void EventUI::RunEffect(const ScriptLine& line) {
                 for (std::size_t i = parent->childCount(); i > 0; --i)
                     object().runtime().Destroy(parent->GetChild(i - 1));
             }
-            ShowImage(ShadeRight, false);
+            ShowObjectOf(ShadeRight, false);
             break;
         case 1:
             if (GameManager* gm = GameManager::one.get()) {

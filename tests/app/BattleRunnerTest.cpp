@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "engine/Template.h"
@@ -10,18 +11,22 @@
 
 namespace {
 
-app::BattleRunResult RunOnce(unsigned seed, int stage) {
+// One run of the runner over its own offline fakes, as the program's battle mode makes it.
+app::BattleRunResult RunWith(const std::vector<std::string>& args) {
     testing_support::FakeServices services;
     services.settings().OverlayFile(services::Settings::ContentFile());
     services.device().reachability = services::NetworkReachability::NotReachable;
-    const app::ParsedOptions parsed =
-        app::ParseAppOptions({"--headless", "--battle", "0:" + std::to_string(stage), "--party", "0,1,2",
-                              "--seed", std::to_string(seed)});
+    const app::ParsedOptions parsed = app::ParseAppOptions(args);
     EXPECT_TRUE(parsed.options) << parsed.error;
     if (!parsed.options) return {};
     app::BattleRunResult result = app::BattleRunner::Run(*parsed.options);
     engine::Templates::Clear();
     return result;
+}
+
+app::BattleRunResult RunOnce(unsigned seed, int stage) {
+    return RunWith({"--headless", "--battle", "0:" + std::to_string(stage), "--party", "0,1,2", "--seed",
+                    std::to_string(seed)});
 }
 
 TEST(BattleRunner, TheSameSeedReplaysTheBattleAndAnotherSeedFightsAnother) {
@@ -41,31 +46,21 @@ TEST(BattleRunner, TheSameSeedReplaysTheBattleAndAnotherSeedFightsAnother) {
 }
 
 TEST(BattleRunner, TheHeroAndPartyLevelsAskedForAreTheLevelsFought) {
-    testing_support::FakeServices services;
-    services.settings().OverlayFile(services::Settings::ContentFile());
-    services.device().reachability = services::NetworkReachability::NotReachable;
-    const app::ParsedOptions parsed = app::ParseAppOptions(
-        {"--headless", "--battle", "0:10", "--party", "2:17,0,3:23", "--hero", "1:19", "--seed", "4"});
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    const app::BattleRunResult result = app::BattleRunner::Run(*parsed.options);
-    engine::Templates::Clear();
-    ASSERT_NE(result.outcome, "error") << result.error;
     // Row 0 keeps the fresh profile's level; slot 4 of the party stays empty.
+    const int freshLevel = RunOnce(4, 10).partyLevels.at(1);
+    const app::BattleRunResult result = RunWith(
+        {"--headless", "--battle", "0:10", "--party", "2:17,0,3:23", "--hero", "1:19", "--seed", "4"});
+    ASSERT_NE(result.outcome, "error") << result.error;
     ASSERT_EQ(result.partyLevels.size(), 4u);
     EXPECT_EQ(result.partyLevels[0], 19);
     EXPECT_EQ(result.partyLevels[1], 17);
-    EXPECT_EQ(result.partyLevels[2], RunOnce(4, 10).partyLevels[1]);
+    EXPECT_EQ(result.partyLevels[2], freshLevel);
     EXPECT_EQ(result.partyLevels[3], 23);
 }
 
 TEST(BattleRunner, AHeroClassThatIsNotThereIsAnError) {
-    testing_support::FakeServices services;
-    services.settings().OverlayFile(services::Settings::ContentFile());
-    const app::ParsedOptions parsed =
-        app::ParseAppOptions({"--headless", "--battle", "0:1", "--hero", "999:5", "--seed", "1"});
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    const app::BattleRunResult result = app::BattleRunner::Run(*parsed.options);
-    engine::Templates::Clear();
+    const app::BattleRunResult result =
+        RunWith({"--headless", "--battle", "0:1", "--hero", "999:5", "--seed", "1"});
     EXPECT_EQ(result.outcome, "error");
     EXPECT_NE(app::BattleRunner::Describe(result).find("no hero class 999"), std::string::npos);
 }

@@ -62,10 +62,7 @@ protected:
         return (PartyDropBand::kFrom[k] + PartyDropBand::kHeight / 2.0f) * ratio;
     }
     int Plays(int clip) const {
-        int n = 0;
-        for (const auto& call : sound.audio.calls())
-            n += call.kind == engine::RecordingAudio::Call::Kind::PlayClip && call.number == clip ? 1 : 0;
-        return n;
+        return static_cast<int>(sound.audio.Count(engine::RecordingAudio::Call::Kind::PlayClip, clip));
     }
     // The box of party slot `slot` dragged by the pointer to the height y, with time to glide.
     void DragBox(int slot, float y) { DragFrom(Centre(battleBox(slot).object()), y, 12); }

@@ -283,10 +283,7 @@ protected:
     }
 
     int Sounds(int clip) const {
-        int n = 0;
-        for (const engine::RecordingAudio::Call& call : audio.calls())
-            n += call.kind == engine::RecordingAudio::Call::Kind::PlayClip && call.number == clip ? 1 : 0;
-        return n;
+        return static_cast<int>(audio.Count(engine::RecordingAudio::Call::Kind::PlayClip, clip));
     }
 
     template <class T>

@@ -431,8 +431,7 @@ TEST_F(GuildRoster, AClassAtTheCapKeepsItsStoredExperienceWhenMadeCurrent) {
     EXPECT_EQ(player().nowExp, 10050);
     EXPECT_EQ(player().ClassExp[3], 10050);
     EXPECT_EQ(OpenBox(), nullptr);
-    for (const auto& call : sound.audio.calls())
-        EXPECT_FALSE(call.kind == engine::RecordingAudio::Call::Kind::PlayClip && call.number == 8);
+    EXPECT_EQ(sound.audio.Count(engine::RecordingAudio::Call::Kind::PlayClip, 8), 0u);
 }
 
 }  // namespace

@@ -30,10 +30,7 @@ protected:
         return (game::PartyDropBand::kFrom[k] + game::PartyDropBand::kHeight / 2.0f) * ratio;
     }
     int Plays(int clip) const {
-        int n = 0;
-        for (const auto& call : sound.audio.calls())
-            n += call.kind == engine::RecordingAudio::Call::Kind::PlayClip && call.number == clip ? 1 : 0;
-        return n;
+        return static_cast<int>(sound.audio.Count(engine::RecordingAudio::Call::Kind::PlayClip, clip));
     }
     bool Lit(int k) { return box(k).isReadySelection && box(k).BackLight->activeSelf(); }
 

@@ -26,12 +26,7 @@ protected:
     float figureScaleX() { return a().myImage->transform().localScale().x; }
     bool shadowShown() { return a().myShadow->object().activeSelf(); }
 
-    int Clips(int number) const {
-        int n = 0;
-        for (const auto& call : sound.audio.calls())
-            if (call.kind == Kind::PlayClip && call.number == number) ++n;
-        return n;
-    }
+    int Clips(int number) const { return static_cast<int>(sound.audio.Count(Kind::PlayClip, number)); }
 };
 
 TEST_F(StoryActor, TheBalloonSitsAboveTheFigureByItsSize) {
