@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/TextUtil.h"
+#include "progress/RecordCodes.h"
 #include "services/Profile.h"
 #include "services/Settings.h"
 #include "services/SettingsCatalogue.h"
@@ -22,6 +23,9 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 // "A:B", two whole numbers.
+// The highest level a save can hold.
+constexpr int kMaxLevel = game::RecordCodes::kMaxCodeLevel;
+
 std::optional<std::pair<int, int>> ParsePair(const std::string& s) {
     const std::size_t colon = s.find(':');
     if (colon == std::string::npos) return std::nullopt;
@@ -134,8 +138,9 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             o.battle = pair;
         } else if (a == "--hero") {
             const auto pair = value(v) ? ParsePair(v) : std::nullopt;
-            if (!pair || pair->first < 0 || pair->second < 1)
-                return {std::nullopt, "--hero needs CLASS:LEVEL, such as 5:12"};
+            if (!pair || pair->first < 0 || pair->second < 1 || pair->second > kMaxLevel)
+                return {std::nullopt, "--hero needs CLASS:LEVEL with a level from 1 to " +
+                                          std::to_string(kMaxLevel) + ", such as 5:12"};
             o.hero = pair;
         } else if (a == "--party") {
             if (!value(v)) return {std::nullopt, "--party needs ROW,ROW,ROW"};
@@ -149,8 +154,11 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 const auto pair = leveled ? ParsePair(item) : std::nullopt;
                 const auto row = leveled ? (pair ? std::optional<int>(pair->first) : std::nullopt)
                                          : engine::text::ParseInt(item);
-                if (!row || *row < -1 || (leveled && (!pair || pair->second < 1)))
-                    return {std::nullopt, "--party needs up to three rows, such as 2,5,-1 or 2:14,5:12"};
+                if (!row || *row < -1 || (leveled && (!pair || pair->second < 1 || pair->second > kMaxLevel)))
+                    return {std::nullopt,
+                            "--party needs up to three rows, such as 2,5,-1 or 2:14,5:12, with "
+                            "levels from 1 to " +
+                                std::to_string(kMaxLevel)};
                 o.party.push_back(*row);
                 o.partyLevels.push_back(leveled ? pair->second : 0);
                 start = comma + 1;

@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Painter.h"
 #include "engine/ui/RectTransform.h"
+#include "services/JsonRows.h"
 
 namespace app {
 namespace {
@@ -40,9 +41,29 @@ std::vector<const engine::Object*> FindActive(const engine::Runtime& runtime, st
     return found;
 }
 
+// A picture name goes into the shot pattern, so it must stay a plain file name part.
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+// A bad step quoted in an error: short, on one line.
+std::string Excerpt(const nlohmann::json& step) {
+    constexpr std::size_t kShown = 80;
+    std::string text = step.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+    return text;
+}
+
 }  // namespace
 
 std::optional<TourRunner> TourRunner::Parse(std::string_view json, std::string& error) {
+    // The reader and the writer recurse, so depth is checked before anything is built.
+    if (services::JsonRows::NestingDepth(json) > services::JsonRows::kMaxNesting) {
+        error = "a tour may not be nested deeper than " + std::to_string(services::JsonRows::kMaxNesting) +
+                " levels";
+        return std::nullopt;
+    }
     const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("screens") || !doc["screens"].is_array()) {
         error = "a tour is a JSON object with a list \"screens\"";
@@ -57,6 +78,11 @@ std::optional<TourRunner> TourRunner::Parse(std::string_view json, std::string& 
         }
         Screen screen;
         screen.name = s["name"].get<std::string>();
+        if (!IsPlainName(screen.name)) {
+            error =
+                "a screen name may not be empty or hold a path separator or \"..\": " + Excerpt(s["name"]);
+            return std::nullopt;
+        }
         for (const nlohmann::json& st : s["steps"]) {
             Step step;
             if (st.contains("until") && st["until"].is_string()) {
@@ -73,9 +99,15 @@ std::optional<TourRunner> TourRunner::Parse(std::string_view json, std::string& 
             } else if (st.contains("shot")) {
                 step.kind = Kind::Shot;
                 step.name = st["shot"].is_string() ? st["shot"].get<std::string>() : screen.name;
+                if (!IsPlainName(step.name)) {
+                    error =
+                        "screen \"" + screen.name +
+                        "\" names a shot with a path separator or \"..\", or none: " + Excerpt(st["shot"]);
+                    return std::nullopt;
+                }
             } else {
                 error = "screen \"" + screen.name +
-                        "\" has a step that is none of until, wait, press, back, shot: " + st.dump();
+                        "\" has a step that is none of until, wait, press, back, shot: " + Excerpt(st);
                 return std::nullopt;
             }
             screen.steps.push_back(std::move(step));

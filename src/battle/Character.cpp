@@ -1,6 +1,7 @@
 #include "battle/Character.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "battle/CharacterUIBox.h"
@@ -31,6 +32,12 @@ int EnemyLevel(const GameManager& gm, int mylevel, int basicLevel) {
     if (L >= 10 && gm.nowArea >= 0 && 10 - count > 0) L = L - (L / (10 - count)) * (count - 1);
     if (count <= 1) L = L + L / 5;
     return L;
+}
+
+// In a wider type: a table's growth times a high level can pass what an int holds.
+float GrownHP(const CharacterSet& row, int level) {
+    return static_cast<float>(static_cast<std::int64_t>(row.BaseHP) +
+                              static_cast<std::int64_t>(row.GrowHP) * level);
 }
 
 int MemberLevel(int row) {
@@ -218,7 +225,7 @@ bool Character::SetMyData(int num, int Type, int mylevel) {
     if (engine::SpriteRenderer* body = mySprite.get())
         body->transform().SetLocalScale(engine::Vec3::One() * (BodyScale() * row->Scale));
 
-    maxHP = static_cast<float>(row->BaseHP + row->GrowHP * L);
+    maxHP = GrownHP(*row, L);
     maxMP = fMP * static_cast<float>(row->maxMP);
     AttckPower = fATK * row->AttackPower;
     MagicPower = fATK * row->MagicPower;
@@ -290,7 +297,7 @@ void Character::ChangeMyData(int num, int Type) {
     const float oldMaxHP = maxHP;
     const float oldNowMP = nowMP;
     const float oldMaxMP = maxMP;
-    maxHP = static_cast<float>(row->BaseHP + row->GrowHP * L);
+    maxHP = GrownHP(*row, L);
     maxMP = g * static_cast<float>(row->maxMP);
     if (oldMaxHP > 0.0f) nowHP = std::max(nowHP, oldNowHP / oldMaxHP * maxHP);
     if (oldMaxMP > 0.0f) nowMP = std::max(nowMP, oldNowMP / oldMaxMP * maxMP);

@@ -584,7 +584,7 @@ void PlayerData::Load() {
 
     // Paid at the temple. The cap comes first: the levels read below are held to it. Saves made
     // before the temple stored these have no such keys and keep the base cap and no masteries.
-    MaxLevel = std::max(ReadInt("nMaxLevel", kBaseMaxLevel), kBaseMaxLevel);
+    MaxLevel = std::clamp(ReadInt("nMaxLevel", kBaseMaxLevel), kBaseMaxLevel, RecordCodes::kMaxCodeLevel);
     for (std::size_t c = 0; c < ClassMaster.size(); ++c)
         ClassMaster[c] = ReadBool(Key("nClassMaster_", c), false);
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -14,6 +14,8 @@
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "services/PrivateFiles.h"
+#include "services/SqliteDatabase.h"
 
 namespace services {
 namespace {
@@ -250,25 +252,70 @@ struct LocalBackend::State {
             Log::Error("back-end: no folder set; the service is unavailable");
             return;
         }
-        std::error_code ec;
-        std::filesystem::create_directories(config.folder, ec);
-        if (ec) {
-            Log::Error("back-end: cannot create the folder " + config.folder.string() + ": " + ec.message());
+        if (!private_files::CreateFolders(config.folder)) {
+            Log::Error("back-end: cannot create the folder " + config.folder.string());
             return;
         }
+        std::string reason;
+        if (OpenDatabase(reason)) return;
+        if (reason.empty()) return;
+        // A file that is not a readable database is kept for inspection and a fresh one started,
+        // as the save store does; the accounts in it are not readable anyway.
+        const std::filesystem::path aside = SqliteDatabase::MoveAside(DatabasePath());
+        if (aside.empty()) {
+            Log::Error("back-end: " + DatabasePath().string() + " cannot be read (" + reason +
+                       ") and cannot be moved aside; the service is unavailable");
+            return;
+        }
+        Log::Error("back-end: " + DatabasePath().string() + " cannot be read (" + reason + "); moved to " +
+                   aside.string() + " and a fresh one started");
+        if (!OpenDatabase(reason)) Log::Error("back-end: the fresh database cannot be opened either");
+    }
+
+    // True when the database is open and holds the schema. `reason` is set when the file itself is
+    // unreadable (not a database, damaged), and left empty for a failure of the moment.
+    bool OpenDatabase(std::string& reason) {
+        reason.clear();
+        private_files::CreateFile(DatabasePath());
         if (sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) != SQLITE_OK) {
             Log::Error("back-end: cannot open " + DatabasePath().string() + ": " +
                        (db ? sqlite3_errmsg(db) : "out of memory"));
             sqlite3_close(db);
             db = nullptr;
-            return;
+            return false;
         }
         sqlite3_busy_timeout(db, 2000);
+        const auto unreadable = [this, &reason](std::string why) {
+            reason = std::move(why);
+            sqlite3_close(db);
+            db = nullptr;
+            return false;
+        };
+        {
+            sqlite3_stmt* check = nullptr;
+            int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &check, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_step(check);
+            const std::string verdict = rc == SQLITE_ROW
+                                            ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                                            : sqlite3_errmsg(db);
+            sqlite3_finalize(check);
+            const int code = rc & 0xff;
+            if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return unreadable(verdict);
+            if (rc == SQLITE_ROW && verdict != "ok") return unreadable("integrity check: " + verdict);
+            if (rc != SQLITE_ROW) {
+                Log::Error("back-end: cannot read " + DatabasePath().string() + ": " + verdict);
+                sqlite3_close(db);
+                db = nullptr;
+                return false;
+            }
+        }
         if (!Exec(db, "PRAGMA foreign_keys = ON;") || !Exec(db, kSchema)) {
             sqlite3_close(db);
             db = nullptr;
+            return false;
         }
+        return true;
     }
 
     std::optional<BackendError> CheckPassword(std::string_view password) const {
@@ -488,10 +535,8 @@ struct LocalBackend::State {
     bool WriteMail(const std::string& email, const std::string& playerId,
                    const std::optional<std::string>& name) {
         const std::filesystem::path outbox = OutboxPath();
-        std::error_code ec;
-        std::filesystem::create_directories(outbox, ec);
-        if (ec) {
-            Log::Error("back-end: cannot create the outbox: " + ec.message());
+        if (!private_files::CreateFolders(outbox)) {
+            Log::Error("back-end: cannot create the outbox " + outbox.string());
             return false;
         }
         const std::time_t now = std::time(nullptr);
@@ -500,7 +545,7 @@ struct LocalBackend::State {
         // The file name comes from the clock and random bytes, never from the address.
         const std::filesystem::path file = outbox / ("recovery-" + UtcText(now, "%Y%m%dT%H%M%SZ") + "-" +
                                                      Hex(tag.data(), tag.size()) + ".txt");
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        std::ostringstream out;
         out << "To: " << email << "\n"
             << "Subject: Account recovery\n"
             << "Date: " << UtcText(now, "%Y-%m-%d %H:%M:%S UTC") << "\n\n"
@@ -509,8 +554,7 @@ struct LocalBackend::State {
             << "Account: " << playerId << "\n\n"
             << "Sign in with this e-mail address and your password. If you did not ask for this mail,\n"
             << "you can ignore it.\n";
-        out.close();
-        if (!out) {
+        if (!private_files::WriteFile(file, out.str())) {
             Log::Error("back-end: cannot write the recovery mail " + file.string());
             return false;
         }

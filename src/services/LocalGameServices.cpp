@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "services/PrivateFiles.h"
 
 namespace services {
 namespace {
@@ -91,7 +92,7 @@ struct LocalGameServices::State {
     bool Save(const Progress& next) const {
         if (config.folder.empty()) return false;
         std::error_code ec;
-        std::filesystem::create_directories(config.folder, ec);
+        private_files::CreateFolders(config.folder);
         json doc = {{"version", 1}, {"achievements", json::object()}, {"leaderboards", json::object()}};
         for (const auto& [id, percent] : next.percent)
             doc["achievements"][id] = percent;
@@ -99,15 +100,10 @@ struct LocalGameServices::State {
             doc["leaderboards"][board] = score;
         const std::filesystem::path path = StatePath();
         const std::filesystem::path temp = path.string() + ".tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            // Invalid UTF-8 in an identifier is replaced rather than thrown.
-            out << doc.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
-            out.close();
-            if (!out) {
-                Log::Error("game services: cannot write " + temp.string());
-                return false;
-            }
+        // Invalid UTF-8 in an identifier is replaced rather than thrown.
+        if (!private_files::WriteFile(temp, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n")) {
+            Log::Error("game services: cannot write " + temp.string());
+            return false;
         }
         std::filesystem::rename(temp, path, ec);
         if (ec) {

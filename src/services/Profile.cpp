@@ -1,9 +1,11 @@
 #include "services/Profile.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
 #include "engine/Log.h"
+#include "services/PrivateFiles.h"
 
 namespace services {
 
@@ -50,8 +52,8 @@ Profile Profile::FromArgs(const std::vector<std::string>& args) {
 bool Profile::Ensure() const {
     std::error_code ec;
     if (std::filesystem::is_directory(folder_, ec)) return true;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec || !std::filesystem::is_directory(folder_)) {
+    if (!private_files::CreateFolders(folder_)) {
+        ec = std::error_code(errno, std::generic_category());
         engine::Log::Error("profile folder " + folder_.string() + " cannot be created: " + ec.message());
         return false;
     }

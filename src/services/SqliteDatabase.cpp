@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "services/PrivateFiles.h"
 
 namespace services {
 namespace {
@@ -166,6 +167,8 @@ SqliteDatabase::OpenResult SqliteDatabase::TryOpen(const std::filesystem::path& 
                                                    std::string& reason) {
     Close();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // Made owner-only before SQLite creates it; its log and index files take the same mode.
+    if (file != ":memory:") private_files::CreateFile(file);
     int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

@@ -89,7 +89,13 @@ TEST(BattleRunner, TheCommandLineNeedsTheHeadlessModeAndASeed) {
           Case{{"--headless", "--battle", "0:1", "--party", "2:", "--seed", "3"}, false},
           Case{{"--headless", "--battle", "0:1", "--hero", "5", "--seed", "3"}, false},
           Case{{"--headless", "--battle", "0:1", "--hero", "5:0", "--seed", "3"}, false},
-          Case{{"--headless", "--hero", "5:3"}, false}}) {
+          Case{{"--headless", "--hero", "5:3"}, false},
+          // Levels beyond what a save can hold.
+          Case{{"--headless", "--battle", "0:1", "--hero", "1:999", "--seed", "3"}, true},
+          Case{{"--headless", "--battle", "0:1", "--hero", "1:1000", "--seed", "3"}, false},
+          Case{{"--headless", "--battle", "0:1", "--hero", "1:2147483647", "--seed", "3"}, false},
+          Case{{"--headless", "--battle", "0:1", "--party", "1:2147483647", "--seed", "3"}, false},
+          Case{{"--headless", "--battle", "0:1", "--party", "1:89478486", "--seed", "3"}, false}}) {
         const app::ParsedOptions parsed = app::ParseAppOptions(c.args);
         EXPECT_EQ(parsed.options.has_value(), c.ok) << parsed.error;
     }

@@ -56,6 +56,42 @@ TEST(TourRunner, ReadsScreensAndStepsAndRefusesWhatIsNoTour) {
     EXPECT_EQ(named.ShotPath("guild"), "out/guild-en-540x960.png");
 }
 
+// A tour is outside input: its names go into file paths and its steps into error messages.
+TEST(TourRunner, RefusesPathsInNamesAndDeepNestingAndQuotesABadStepShort) {
+    struct Case {
+        const char* what;
+        std::string json;
+    };
+    const std::vector<Case> refused = {
+        {"a shot leaving the folder", R"({"screens": [{"name": "a", "steps": [{"shot": "../escaped"}]}]})"},
+        {"a shot in a sub-folder", R"({"screens": [{"name": "a", "steps": [{"shot": "sub/x"}]}]})"},
+        {"a shot with a backslash", R"({"screens": [{"name": "a", "steps": [{"shot": "..\\x"}]}]})"},
+        {"an empty shot name", R"({"screens": [{"name": "a", "steps": [{"shot": ""}]}]})"},
+        {"a screen name that is a path", R"({"screens": [{"name": "../up", "steps": [{"shot": true}]}]})"},
+    };
+    for (const Case& c : refused) {
+        std::string why;
+        EXPECT_FALSE(app::TourRunner::Parse(c.json, why)) << c.what;
+        EXPECT_NE(why.find(".."), std::string::npos) << c.what << ": " << why;
+    }
+
+    // Deep enough to overflow the stack of a recursive reader or writer.
+    const std::size_t depth = 100000;
+    const std::string deep = R"({"screens": [{"name": "a", "steps": [{"jump": )" + std::string(depth, '[') +
+                             std::string(depth, ']') + "}]}]}";
+    std::string why;
+    EXPECT_FALSE(app::TourRunner::Parse(deep, why));
+    EXPECT_NE(why.find("nested deeper"), std::string::npos) << why;
+
+    // Within the limit, an unknown step is quoted, cut short.
+    const std::string longStep =
+        R"({"screens": [{"name": "a", "steps": [{"jump": ")" + std::string(5000, 'x') + R"("}]}]})";
+    why.clear();
+    EXPECT_FALSE(app::TourRunner::Parse(longStep, why));
+    EXPECT_NE(why.find("{\"jump\""), std::string::npos) << why;
+    EXPECT_LT(why.size(), 300u);
+}
+
 // Counts the back key as the game reads it.
 class BackCounter : public engine::Component {
 public:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flow/FlowTestScene.h"
+#include "progress/RecordCodes.h"
 #include "screens/TempleMenu.h"
 
 namespace {
@@ -144,6 +145,12 @@ TEST_F(Temple, RebirthRaisesTheCapAndSurvivesARestart) {
     player().Load();
     EXPECT_EQ(player().MaxLevel, cap + 10);
     EXPECT_TRUE(player().ClassMaster[2]);
+
+    // A cap past what a level record holds (a damaged save or cloud copy) reads as the highest one.
+    player().MaxLevel = 2147483647;
+    player().SaveTemple();
+    player().Load();
+    EXPECT_EQ(player().MaxLevel, game::RecordCodes::kMaxCodeLevel);
 }
 
 TEST_F(Temple, OlderSavesKeepTheBaseCapAndTheSmiteLineUsesTheRealDamage) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -434,6 +436,61 @@ TEST_F(LocalBackendTest, AnswersOnTheirWayAreDroppedWhenTheServiceCloses) {
     frames.RunFor(1.0);
     EXPECT_FALSE(answered);
     EXPECT_EQ(engine::MainThread::Pending(), 0u);
+}
+
+// E-mail addresses, password hashes and mails are for the player's eyes only, whatever the umask.
+TEST_F(LocalBackendTest, ItsFilesAndFoldersAreTheOwnersOnly) {
+    const mode_t before = ::umask(022);
+    {
+        auto backend = Make();
+        ASSERT_TRUE(Register(*backend, "player@example.com", "Plain-Text-Secret-42", "Aria").Ok());
+        ASSERT_TRUE(RecoveryMail(*backend, "player@example.com").Ok());
+        ASSERT_TRUE(Write(*backend, {{"nGold", "1"}}).Ok());
+        ASSERT_EQ(OutboxFiles(*backend).size(), 1u);
+    }
+    ::umask(before);
+    namespace fs = std::filesystem;
+    const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    int files = 0;
+    EXPECT_EQ(mode(CloudFolder()), fs::perms::owner_all);
+    for (const auto& entry : fs::recursive_directory_iterator(CloudFolder())) {
+        const fs::perms want =
+            entry.is_directory() ? fs::perms::owner_all : (fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(mode(entry.path()), want) << entry.path();
+        files += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_GE(files, 2) << "the database and the mail";
+}
+
+// A damaged database is kept aside and a fresh one serves, with one log line; the next start is quiet.
+TEST_F(LocalBackendTest, ADamagedDatabaseIsMovedAsideAndAFreshOneServes) {
+    std::filesystem::create_directories(CloudFolder());
+    std::string garbage(8192, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
+    std::ofstream(CloudFolder() / "backend.sqlite", std::ios::binary) << garbage;
+    engine::Log::Clear();
+    {
+        auto backend = Make();
+        ASSERT_TRUE(backend->IsOpen());
+        EXPECT_TRUE(SignInDevice(*backend, "device-A").Ok());
+    }
+    EXPECT_EQ(engine::Log::Count("moved to"), 1u);
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(CloudFolder())) {
+        if (entry.path().filename().string().starts_with("backend.sqlite.broken-")) {
+            ++aside;
+            EXPECT_EQ(ReadFile(entry.path()), garbage) << "kept unchanged";
+        }
+    }
+    EXPECT_EQ(aside, 1);
+
+    engine::Log::Clear();
+    auto again = Make();
+    ASSERT_TRUE(again->IsOpen());
+    EXPECT_TRUE(SignInDevice(*again, "device-A", false).Ok()) << "the fresh database kept the account";
+    for (const engine::LogLine& line : engine::Log::Recent())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
 TEST_F(LocalBackendTest, AnUnusableFolderAnswersWithAServerError) {
