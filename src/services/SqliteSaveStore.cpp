@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/TextUtil.h"
@@ -80,7 +85,114 @@ std::u16string BytesToUnits(const std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-SqliteSaveStore::SqliteSaveStore(const std::filesystem::path& file) {
+// Syncs the store's commits to the disk off the main thread: a passive checkpoint on a connection of
+// its own first syncs the log, then copies it into the file and syncs that, while the main
+// connection goes on writing.
+class SqliteSaveStore::Syncer {
+public:
+    Syncer(const std::filesystem::path& file, std::chrono::milliseconds interval) : interval_(interval) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            engine::Log::Warning(std::string("save store: no sync connection (") +
+                                 (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory") +
+                                 "); the log is synced only at its automatic checkpoints");
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return;
+        }
+        thread_ = std::thread(&Syncer::Run, this);
+    }
+
+    // The commits still unsynced get a last checkpoint before the thread ends.
+    ~Syncer() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard lock(mutex_);
+                stop_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
+        }
+        sqlite3_close(db_);
+    }
+
+    bool Ok() const { return db_ != nullptr; }
+
+    void Committed(bool urgent) {
+        commits_.fetch_add(1, std::memory_order_release);
+        if (!urgent) return;
+        {
+            std::lock_guard lock(mutex_);
+            urgent_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    std::uint64_t Commits() const { return commits_.load(std::memory_order_acquire); }
+
+    std::uint64_t Synced() {
+        std::lock_guard lock(mutex_);
+        return synced_;
+    }
+
+    bool WaitUntilSynced(std::chrono::milliseconds timeout) {
+        const std::uint64_t target = Commits();
+        std::unique_lock lock(mutex_);
+        if (synced_ >= target) return true;
+        urgent_ = true;
+        wake_.notify_one();
+        return done_.wait_for(lock, timeout, [&] { return synced_ >= target; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait_for(lock, interval_, [this] { return stop_ || urgent_; });
+            const bool stopping = stop_;
+            urgent_ = false;
+            // Every commit counted here is whole in the log before the checkpoint starts.
+            const std::uint64_t target = Commits();
+            if (target != synced_) {
+                lock.unlock();
+                const bool ok = Checkpoint();
+                lock.lock();
+                if (ok) {
+                    synced_ = std::max(synced_, target);
+                    done_.notify_all();
+                }
+            }
+            if (stopping) return;
+        }
+    }
+
+    // True when the whole log is synced and copied into the synced file.
+    bool Checkpoint() {
+        int logFrames = 0;
+        int copied = 0;
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        if (rc == SQLITE_OK && copied == logFrames) return true;
+        // Busy (another checkpoint, a reader holding old frames): the next round tries again.
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+            engine::Log::Once(engine::LogLevel::Warning, "save store checkpoint",
+                              std::string("save store: checkpoint failed: ") + sqlite3_errstr(rc));
+        return false;
+    }
+
+    sqlite3* db_ = nullptr;
+    const std::chrono::milliseconds interval_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    bool stop_ = false;
+    bool urgent_ = false;
+    std::atomic<std::uint64_t> commits_{0};
+    std::uint64_t synced_ = 0;
+    std::thread thread_;
+};
+
+SqliteSaveStore::SqliteSaveStore(const std::filesystem::path& file, std::chrono::milliseconds syncInterval) {
     db_.Open(file, "save store", [this](SqliteDatabase& db) {
         if (!db.Exec("CREATE TABLE IF NOT EXISTS save_values ("
                      " key TEXT PRIMARY KEY NOT NULL,"
@@ -96,9 +208,35 @@ SqliteSaveStore::SqliteSaveStore(const std::filesystem::path& file) {
         delete_ = db.Prepare("DELETE FROM save_values WHERE key = ?1");
         return put_.Valid() && get_.Valid() && exists_.Valid() && delete_.Valid();
     });
+    if (OnDisk()) {
+        syncer_ = std::make_unique<Syncer>(file, syncInterval);
+        // The syncer checkpoints; the main connection then never syncs on a commit.
+        if (syncer_->Ok()) {
+            db_.Exec("PRAGMA wal_autocheckpoint=0");
+        } else {
+            syncer_.reset();
+        }
+    }
+}
+
+std::uint64_t SqliteSaveStore::Commits() const {
+    return syncer_ ? syncer_->Commits() : 0;
+}
+
+std::uint64_t SqliteSaveStore::SyncedCommits() const {
+    return syncer_ ? syncer_->Synced() : 0;
+}
+
+bool SqliteSaveStore::WaitUntilSynced(std::chrono::milliseconds timeout) {
+    return syncer_ && syncer_->WaitUntilSynced(timeout);
+}
+
+void SqliteSaveStore::Committed(bool urgent) {
+    if (syncer_) syncer_->Committed(urgent);
 }
 
 SqliteSaveStore::~SqliteSaveStore() {
+    syncer_.reset();
     // Statements go before the connection.
     put_ = {};
     get_ = {};
@@ -114,7 +252,10 @@ bool SqliteSaveStore::Put(std::string_view key, Kind kind, const void* blob, std
     put_.BindInt(2, kind);
     if (blob != nullptr) put_.BindBlob(3, blob, size);
     put_.BindInt(4, number);
-    if (put_.Run()) return true;
+    if (put_.Run()) {
+        if (batchDepth_ == 0 || !begun_) Committed(false);
+        return true;
+    }
     engine::Log::Error("save store: key " + std::string(key) + " not written");
     if (batchDepth_ > 0) writeFailed_ = true;
     return false;
@@ -160,7 +301,10 @@ bool SqliteSaveStore::Exists(std::string_view key) {
 bool SqliteSaveStore::Delete(std::string_view key) {
     delete_.Reset();
     delete_.BindText(1, key);
-    if (delete_.Run()) return true;
+    if (delete_.Run()) {
+        if (batchDepth_ == 0 || !begun_) Committed(false);
+        return true;
+    }
     engine::Log::Error("save store: key " + std::string(key) + " not deleted");
     if (batchDepth_ > 0) writeFailed_ = true;
     return false;
@@ -224,6 +368,7 @@ bool SqliteSaveStore::CommitBatch() {
         engine::Log::Error("save store: batch not committed; none of its writes are stored");
         return false;
     }
+    Committed(true);
     // A store kept in memory holds the values for this run only.
     return OnDisk();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "services/SaveStore.h"
 #include "services/SqliteDatabase.h"
@@ -14,13 +17,18 @@ namespace services {
 // either is moved aside unchanged (see SqliteDatabase) and a fresh store starts. Only when the
 // folder cannot be written at all does the store run in memory for the run (OnDisk() false).
 //
-// Durability: synchronous=NORMAL in write-ahead-log mode. A crash of the program loses nothing
-// committed. A power cut or a crash of the system may lose the last commits, those not yet
-// synced to the disk at a checkpoint, but never damages the file: it opens again with every
-// batch either whole or absent.
+// Durability: synchronous=NORMAL in write-ahead-log mode, so a commit never waits for the disk
+// on the frame. A crash of the program loses nothing committed. What reaches the disk through a
+// power cut is what a checkpoint synced: a thread of the store's own, on a connection of its own,
+// checkpoints at once after every batch (the game saves each battle outcome, purchase, draw, class
+// change, marriage and reset as one) and every `syncInterval` after lone writes. The file is never
+// damaged: it opens again with every batch either whole or absent.
 class SqliteSaveStore : public SaveStore {
 public:
-    explicit SqliteSaveStore(const std::filesystem::path& file);
+    static constexpr std::chrono::milliseconds kSyncInterval{2000};
+
+    explicit SqliteSaveStore(const std::filesystem::path& file,
+                             std::chrono::milliseconds syncInterval = kSyncInterval);
     ~SqliteSaveStore() override;
 
     static constexpr const char* kFileName = "save.db";
@@ -44,7 +52,18 @@ public:
     // Where an unreadable file was moved at opening; empty when none was.
     const std::filesystem::path& MovedAside() const { return db_.MovedAside(); }
 
+    // Commits made, and how many of them a checkpoint has synced to the disk.
+    std::uint64_t Commits() const;
+    std::uint64_t SyncedCommits() const;
+    // Asks for a sync now and waits until every commit made before the call is on the disk; false
+    // on timeout or when the store has no disk file.
+    bool WaitUntilSynced(std::chrono::milliseconds timeout);
+
 private:
+    class Syncer;
+    // After a commit; an urgent one is synced at once, the others within the interval.
+    void Committed(bool urgent);
+
     enum Kind { kText = 0, kInt = 1, kBool = 2, kDateTime = 3 };
     bool Put(std::string_view key, Kind kind, const void* blob, std::size_t size, std::int64_t number);
     // Steps the select for `key`; true when a row of `kind` is there (logs a kind mismatch).
@@ -59,6 +78,7 @@ private:
     SqliteDatabase::Statement get_;
     SqliteDatabase::Statement exists_;
     SqliteDatabase::Statement delete_;
+    std::unique_ptr<Syncer> syncer_;
 };
 
 }  // namespace services

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,23 @@ const TextCase kTexts[] = {
      std::u16string{char16_t(1), char16_t(9), char16_t(10), char16_t(13), char16_t(0x7F)}},
     {"bom and noncharacters", std::u16string{char16_t(0xFEFF), char16_t(0xFFFE), char16_t(0xFFFF)}},
 };
+
+// The progress is the player's own: the file and its log are owner-only whatever the umask.
+TEST_F(SqliteSaveStoreTest, TheFileAndItsLogAreTheOwnersOnly) {
+    const mode_t before = ::umask(022);
+    {
+        SqliteSaveStore store(File());
+        ASSERT_TRUE(store.Save("nGold", "1"));
+        for (const char* suffix : {"", "-wal"}) {
+            const std::filesystem::path f = File().string() + suffix;
+            ASSERT_TRUE(std::filesystem::exists(f)) << f;
+            EXPECT_EQ(std::filesystem::status(f).permissions() & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                << f;
+        }
+    }
+    ::umask(before);
+}
 
 TEST_F(SqliteSaveStoreTest, TextsReadBackUnitForUnitAcrossReopen) {
     {
@@ -508,9 +526,10 @@ TEST_F(SqliteSaveStoreTest, ABatchThatCannotBeginOrWriteIsNotReportedStored) {
     EXPECT_EQ(store->Load("kept"), "1");
 }
 
-// A power cut keeps what the disk held: the file and its log as they were at that moment. A copy
-// of both, taken while a large batch is still open (its pages partly spilled to the log), must
-// open as a whole store without the batch; one taken after the commit holds the batch.
+// A crash of the program keeps what it had written: the file and its log as they were at that
+// moment (the power-cut test models what only the disk kept). A copy of both, taken while a large
+// batch is still open (its pages partly spilled to the log), must open as a whole store without the
+// batch; one taken after the commit holds the batch.
 TEST_F(SqliteSaveStoreTest, ReopensFromACopyTakenMidBatchWithTheLastWholeBatch) {
     const std::filesystem::path midBatch = scratch.Path() / "mid";
     const std::filesystem::path afterCommit = scratch.Path() / "after";

@@ -5,11 +5,13 @@
 #include <string>
 #include <system_error>
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "guildhall-test-XXXXXX").string();
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+
+TempFolder::TempFolder(const std::filesystem::path& base) {
+    std::string pattern = (base / "guildhall-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         // Tests then fail on their first file, with the folder named in the failure.
-        path_ = std::filesystem::temp_directory_path() / "guildhall-test-unavailable";
+        path_ = base / "guildhall-test-unavailable";
         return;
     }
     path_ = pattern;

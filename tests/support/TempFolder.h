@@ -7,6 +7,8 @@
 class TempFolder {
 public:
     TempFolder();
+    // Under `base` instead (a memory file system, say, where a sync costs nothing).
+    explicit TempFolder(const std::filesystem::path& base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
