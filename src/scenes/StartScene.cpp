@@ -236,7 +236,7 @@ bool RunHas(const engine::Runtime& rt) {
 void BuildLogos(Object& canvas, Loading& screen) {
     Plate(canvas, "LogoPlate", {0.0f, 680.0f}, {1080.0f, 260.0f}, kStartLogoPlate);
     Object& logo = Element(canvas, "Logo", {0.0f, 680.0f}, {1000.0f, 300.0f});
-    screen.LogoKor = &LogoText(logo, "LogoKor", "길드홀", engine::FontLanguage::Korean).object();
+    screen.LogoKor = &LogoText(logo, "LogoKor", "길드 홀", engine::FontLanguage::Korean).object();
     screen.LogoEng = &LogoText(logo, "LogoEng", "Guildhall", engine::FontLanguage::English).object();
     screen.LogoJap = &LogoText(logo, "LogoJap", "ギルドホール", engine::FontLanguage::Japanese).object();
 }
