@@ -68,7 +68,7 @@ constexpr Words kDungeonWords{"던전", "Dungeon", "ダンジョン"};
 constexpr Words kShopWords{"상점", "Shop", "ショップ"};
 constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
 constexpr Words kHeroWords{"영웅", "Heroes", "ヒーロー"};
-constexpr Words kMemberWords{"길드원", "Guild Members", "ギルドメンバー"};
+constexpr Words kMemberWords{"길드원", "Guild Members", "メンバー"};
 constexpr Words kMonsterWords{"몬스터", "Monsters", "モンスター"};
 constexpr Words kStoriesWords{"이야기", "Stories", "ストーリー"};
 constexpr Words kAchievementWords{"업적", "Achievements", "実績"};

@@ -63,7 +63,7 @@ constexpr Words kRegisterWords{"가입하기", "Register", "新規登録"};
 constexpr Words kResetWords{"비밀번호 재설정 메일", "Forgot Password", "パスワード再設定"};
 constexpr Words kMusicOffWords{"음악 끄기", "Music Off", "音楽オフ"};
 // The screen moves on by itself once the record is checked; the line under the knight says so.
-constexpr Words kOnItsWayWords{"잠시 후 길드홀로 들어갑니다...", "Entering the guild hall in a moment...",
+constexpr Words kOnItsWayWords{"잠시 후 길드 홀로 들어가요...", "Entering the guild hall in a moment...",
                                "まもなくギルドホールに入ります…"};
 
 // Switches the screen on once the tables and the record have started, so that its texts find the
@@ -236,7 +236,7 @@ bool RunHas(const engine::Runtime& rt) {
 void BuildLogos(Object& canvas, Loading& screen) {
     Plate(canvas, "LogoPlate", {0.0f, 680.0f}, {1080.0f, 260.0f}, kStartLogoPlate);
     Object& logo = Element(canvas, "Logo", {0.0f, 680.0f}, {1000.0f, 300.0f});
-    screen.LogoKor = &LogoText(logo, "LogoKor", "길드홀", engine::FontLanguage::Korean).object();
+    screen.LogoKor = &LogoText(logo, "LogoKor", "길드 홀", engine::FontLanguage::Korean).object();
     screen.LogoEng = &LogoText(logo, "LogoEng", "Guildhall", engine::FontLanguage::English).object();
     screen.LogoJap = &LogoText(logo, "LogoJap", "ギルドホール", engine::FontLanguage::Japanese).object();
 }

@@ -55,7 +55,7 @@ constexpr int kSlotsFirstRow = 5;
 // The hall's own captions.
 constexpr Words kPartyWords{"파티", "Party", "パーティー"};
 constexpr Words kMissionWords{"임무", "Missions", "ミッション"};
-constexpr Words kSpecialMissionWords{"특별 임무", "Special", "特別任務"};
+constexpr Words kSpecialMissionWords{"특별 임무", "Special", "特別ミッション"};
 constexpr Words kDungeonWords{"던전", "Dungeon", "ダンジョン"};
 constexpr Words kShopWords{"상점", "Shop", "ショップ"};
 constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
@@ -69,7 +69,7 @@ constexpr Words kOptionWords{"설정", "Options", "オプション"};
 constexpr Words kHomeWords{"길드", "Guild", "ギルド"};
 constexpr Words kGiftWords{"선물", "Gift", "プレゼント"};
 constexpr Words kBackWords{"돌아가기", "Back", "戻る"};
-constexpr Words kRecoverWords{"길드원 회복", "Restore stamina", "スタミナ回復"};
+constexpr Words kRecoverWords{"스태미나 회복", "Restore stamina", "スタミナ回復"};
 constexpr Words kReloadWords{"새 명단", "New roster", "新しい名簿"};
 constexpr Words kHelpWords{"길드원을 끌어다 놓거나 누르세요", "Drag or tap a member here",
                            "メンバーをドラッグかタップ"};

@@ -35,8 +35,8 @@ constexpr Vec3 kStage{0.0f, 0.5f, 0.0f};
 constexpr Words kTrainWords{"훈련", "Train", "訓練"};
 constexpr Words kDivorceWords{"이별", "Break up", "別れる"};
 constexpr Words kReloadVideoWords{"광고로 부르기", "Call (video)", "動画で招集"};
-constexpr Words kExpWords{"경험", "EXP", "経験"};
-constexpr Words kLoveWords{"호감", "Affection", "好感度"};
+constexpr Words kExpWords{"경험치", "EXP", "経験値"};
+constexpr Words kLoveWords{"호감도", "Affection", "好感度"};
 
 Object& Box(Object& parent, const std::string& name, Vec2 centre, Vec2 size) {
     return LayoutElement(parent, name, centre, size);

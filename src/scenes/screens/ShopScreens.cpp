@@ -17,9 +17,9 @@ namespace {
 constexpr Words kBuyWords{"구매", "Buy", "購入"};
 constexpr Words kLeaveWords{"나가기", "Leave", "戻る"};
 constexpr Words kLevelUpWords{"강화", "Level Up", "強化"};
-constexpr Words kStockUpWords{"확장", "Stock Up", "拡張"};
+constexpr Words kStockUpWords{"확장", "Expand", "拡張"};
 constexpr Words kRefillWords{"충전", "Refill", "チャージ"};
-constexpr Words kVideoRefillWords{"영상 보고 충전", "Refill by Video", "動画でチャージ"};
+constexpr Words kVideoRefillWords{"광고 보고 충전", "Refill by Video", "動画でチャージ"};
 
 engine::Object& Row(engine::Object& content, const std::string& name, float y, std::string_view icon) {
     engine::Object& row = Element(content, name, {0.0f, y}, {1000.0f, 180.0f});
