@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "data/CharacterSet.h"
+#include "engine/Log.h"
 #include "engine/TextUtil.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/FlowTestScene.h"
 #include "progress/RecordCodes.h"
 #include "screens/CharaInfoPopup.h"
@@ -41,6 +44,15 @@ protected:
     }
 
     game::CharaInfoPopup& popup() { return *gm->myHeroMenu->Popup; }
+
+    // An object's rectangle on the screen, as its corners lie after every scale and move.
+    static engine::Quad ScreenRect(const engine::Object& o) {
+        return engine::RectTransform::ToScreen(o.transform(), engine::RectTransform::RectOf(o));
+    }
+    static engine::Vec2 ScreenCentre(const engine::Object& o) {
+        const engine::Quad q = ScreenRect(o);
+        return (q.p[0] + q.p[2]) * 0.5f;
+    }
 };
 
 TEST_F(CharacterLists, EachListShowsOnlyWhatThePlayerHas) {
@@ -89,6 +101,66 @@ TEST_F(CharacterLists, EachListShowsOnlyWhatThePlayerHas) {
     EXPECT_EQ(Cell(*gm->myMobMenu, 1).Name->text(), "");
     EXPECT_EQ(gm->myHeroMenu->RandomPrice->text(),
               game::StringStore_Google::one->SetStr(85, std::to_string(gm->myPrice->GetPrice_RandomHero(0))));
+}
+
+// Every row of each list's table has its cell and no cell lies past the table: the last hero
+// classes and monsters can be seen and chosen, and the member list reads no row that is missing.
+TEST_F(CharacterLists, EachTabHasACellForEveryRowOfItsTable) {
+    struct Case {
+        game::GS state;
+        game::HeroMenu* menu;
+        const game::CharacterData* table;
+    };
+    const int heroes = gm->HeroCharaData->CharacterDataTotal();
+    const int monsters = gm->BossCharaData->CharacterDataTotal();
+    const int members = gm->NPCCharaData->CharacterDataTotal();
+    ASSERT_GT(heroes, 36);
+    ASSERT_GT(monsters, 36);
+    player().ClassOpen[static_cast<std::size_t>(heroes - 1)] = true;
+    player().ClassLevel[static_cast<std::size_t>(heroes - 1)] = 3;
+    player().Class = heroes - 1;
+    player().AllMobKilled[static_cast<std::size_t>(monsters - 1)] = 4;
+    player().AllGuildJoin[static_cast<std::size_t>(members - 1)] = 1;
+    engine::Log::Clear();
+    for (const Case& c : {Case{GS::HeroList, gm->myHeroMenu.get(), gm->HeroCharaData.get()},
+                          Case{GS::NPCList, gm->myNPCMenu.get(), gm->NPCCharaData.get()},
+                          Case{GS::MobList, gm->myMobMenu.get(), gm->BossCharaData.get()}}) {
+        const int rows = c.table->CharacterDataTotal();
+        if (c.state == GS::HeroList) gm->OnHeroButton();
+        if (c.state == GS::NPCList) gm->OnNPCButton();
+        if (c.state == GS::MobList) gm->OnMobButton();
+        driver.Step(Frames(1.0));
+        ASSERT_EQ(static_cast<int>(c.menu->Heros.size()), rows);
+        // The last row shows, and inside the grid, where a press reaches it.
+        game::HeroIcon& last = Cell(*c.menu, rows - 1);
+        EXPECT_TRUE(last.isReleased);
+        const engine::Quad grid = ScreenRect(*last.object().parent());
+        float left = grid.p[0].x, right = grid.p[0].x, bottom = grid.p[0].y, top = grid.p[0].y;
+        for (const engine::Vec2& corner : grid.p) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            bottom = std::min(bottom, corner.y);
+            top = std::max(top, corner.y);
+        }
+        for (const auto& cell : c.menu->Heros) {
+            for (const engine::Vec2& corner : ScreenRect(cell->object()).p) {
+                EXPECT_GE(corner.x, left - 0.5f) << cell->MyNum;
+                EXPECT_LE(corner.x, right + 0.5f) << cell->MyNum;
+                EXPECT_GE(corner.y, bottom - 0.5f) << cell->MyNum;
+                EXPECT_LE(corner.y, top + 0.5f) << cell->MyNum;
+            }
+        }
+        driver.Tap(ScreenCentre(last.object()));
+        driver.Step(Frames(1.0));
+        EXPECT_EQ(c.menu->Cursor, rows - 1);
+        EXPECT_TRUE(popup().object().activeSelf());
+        EXPECT_EQ(popup().SetNum, rows - 1);
+        popup().ButtonOK();
+        driver.Step(Frames(1.0));
+    }
+    // The current class is the last one: its cell carries the mark.
+    EXPECT_TRUE(Cell(*gm->myHeroMenu, heroes - 1).CurrentMark->activeSelf());
+    EXPECT_FALSE(engine::Log::Contains("No Character table"));
 }
 
 TEST_F(CharacterLists, BuyingTheSelectedClassAsksTakesTheGoldAndIsStored) {
