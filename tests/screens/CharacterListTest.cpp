@@ -333,24 +333,41 @@ TEST_F(CharacterLists, ThePopupDivorceStoresTheFormerSpouse) {
     player().AllGuildJoin[1] = 1;
     player().AllGuildFaction[1] = 900;
     player().EngagedNPC = 1;
+    // The marriage as the store holds it.
+    player().SavePlayer();
+    player().SaveNPC(1);
+    ASSERT_EQ(LocalValue("nEngagedNPC"), "1");
     gm->OnNPCButton();
     Settle();
     driver.Tap(CellPoint(1));
     driver.Step(Frames(1.0));
     ASSERT_TRUE(popup().DivorceButton->activeSelf());
-    popup().Divorce();
+    driver.Tap(ScreenCentre(*popup().DivorceButton));
+    ASSERT_NE(OpenBox(), nullptr);
     EXPECT_EQ(OpenBox()->TitleText->text(), Text(102));
-    Answer(1);
+    const std::string name = gm->NPCCharaData->Row(1)->Name();
+    const auto body = [this] {
+        return OpenBox()->TextMessage->GetChild(0)->GetComponent<engine::Text>()->text();
+    };
+    EXPECT_EQ(body(), game::StringStore_Google::one->SetStr(103, name) + "\r\n" + Text(104));
+    // Yes, as the box's button gives it; what the divorce stores is read before any later frame, so
+    // the deferred save of the roster's reload cannot stand in for the divorce's own.
+    ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr && OpenBox()->Initialized; }, 200));
+    OpenBox()->GetButton(1);
+    EXPECT_EQ(LocalValue("nEngagedNPC"), "-1");
+    const auto code = game::RecordCodes::ReadNpcRecord(std::stoi(LocalValue("nNPC_1").value_or("0")));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->faction, -100);
+    driver.Step(Frames(1.0));
     EXPECT_EQ(player().EngagedNPC, -1);
     EXPECT_EQ(player().AllGuildFaction[1], -100);
     EXPECT_EQ(popup().FocusLoveText->text(), Text(146) + " : 0 / 1000");
-    // Stored: the spouse and the member's record as a restart reads them.
-    EXPECT_EQ(LocalValue("nEngagedNPC"), "-1");
-    const auto code = game::RecordCodes::ReadNpcRecord(std::stoi(*LocalValue("nNPC_1")));
-    ASSERT_TRUE(code);
-    EXPECT_EQ(code->faction, -100);
-    // The notice answered, the pop-up has closed with it; a second divorce does nothing.
+    // The notice, with the same line break; answered, the pop-up has closed with it; a second
+    // divorce does nothing.
+    ASSERT_NE(OpenBox(), nullptr);
     EXPECT_EQ(OpenBox()->TitleText->text(), Text(102));
+    EXPECT_EQ(body(), game::StringStore_Google::one->SetStr(105, name) + "\r\n" +
+                          game::StringStore_Google::one->SetStr(106, name));
     Answer(0);
     EXPECT_EQ(OpenBox(), nullptr);
     EXPECT_EQ(gm->MenuDepth, 0);
