@@ -9,11 +9,13 @@
 #include "engine/TextUtil.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/FlowTestScene.h"
+#include "guild/GuildMenu.h"
 #include "progress/RecordCodes.h"
 #include "screens/CharaInfoPopup.h"
 #include "screens/HeroIcon.h"
 #include "screens/HeroMenu.h"
 #include "screens/SkillInfoPopup.h"
+#include "widgets/ZoomBox.h"
 
 namespace {
 
@@ -253,6 +255,87 @@ TEST_F(CharacterLists, APressOnACellOpensThePopupAndItsSkillButtonOpensTheSkillP
     EXPECT_FALSE(popup().object().activeSelf());
     EXPECT_EQ(gm->MenuDepth, 0);
     EXPECT_EQ(gm->GameState, GS::NPCList);
+}
+
+// With the skill pop-up over the character pop-up, a press where the character pop-up's OK lies
+// does nothing; the pop-ups close one by one, the depth never drops below 0, and the back key then
+// leaves the list.
+TEST_F(CharacterLists, APopupTakesThePressesOverWhatLiesUnderIt) {
+    player().AllGuildJoin[1] = 1;
+    gm->OnNPCButton();
+    Settle();
+    driver.Tap(CellPoint(1));
+    driver.Step(Frames(1.0));
+    ASSERT_TRUE(popup().object().activeSelf());
+    engine::Object* charaOK = popup().object().Find("Buttons/OKButton");
+    ASSERT_NE(charaOK, nullptr);
+    const engine::Vec2 charaOKPoint = ScreenCentre(*charaOK);
+    driver.Tap({540.0f - 300.0f, 960.0f - 300.0f});  // the first skill's button
+    game::SkillInfoPopup& skill = *gm->SkillPopup;
+    engine::Object* skillOK = skill.object().Find("OKButton");
+    ASSERT_NE(skillOK, nullptr);
+    // Pressed while the skill pop-up grows, and again once it stands.
+    driver.Tap(charaOKPoint);
+    EXPECT_TRUE(popup().object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 2);
+    driver.Step(Frames(1.0));
+    driver.Tap(charaOKPoint);
+    driver.Step(Frames(1.0));
+    EXPECT_TRUE(popup().object().activeSelf());
+    EXPECT_TRUE(skill.object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 2);
+
+    // The skill pop-up's OK, pressed twice while it shrinks, counts once.
+    const engine::Vec2 skillOKPoint = ScreenCentre(*skillOK);
+    driver.Tap(skillOKPoint);
+    driver.Tap(skillOKPoint);
+    driver.Back();
+    driver.Step(Frames(1.0));
+    EXPECT_FALSE(skill.object().activeSelf());
+    EXPECT_GE(gm->MenuDepth, 0);
+
+    // Whatever is left open closes with the back key, and the next one leaves the list.
+    for (int press = 0; press < 3 && gm->GameState == GS::NPCList; ++press) {
+        EXPECT_GE(gm->MenuDepth, 0);
+        driver.Back();
+        driver.Step(Frames(1.0));
+    }
+    EXPECT_FALSE(popup().object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 0);
+    EXPECT_EQ(gm->GameState, GS::Guild);
+}
+
+// Over the guild hall the skill pop-up alone counts on the depth: the hall under it takes no press,
+// a second close while it shrinks counts nothing, and the back key then acts in the hall again.
+TEST_F(CharacterLists, TheSkillPopupOverTheHallLeavesTheBackKeyWorking) {
+    game::GuildMenu& hall = *gm->myGuildMenu;
+    ASSERT_EQ(gm->MenuDepth, 0);
+    engine::Object* skill1 = hall.FocusSkill1->object().parent();
+    engine::Object* skill2 = hall.FocusSkill2->object().parent();
+    driver.Tap(ScreenCentre(*skill1));
+    driver.Step(Frames(1.0));
+    game::SkillInfoPopup& skill = *gm->SkillPopup;
+    ASSERT_TRUE(skill.object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 1);
+    const std::string first = skill.SkillName->text();
+    // The second skill's button lies under the pop-up's cover.
+    driver.Tap(ScreenCentre(*skill2));
+    driver.Step(Frames(1.0));
+    EXPECT_EQ(skill.SkillName->text(), first);
+    EXPECT_EQ(gm->MenuDepth, 1);
+
+    // Its OK pressed twice, the second time while it shrinks.
+    const engine::Vec2 ok = ScreenCentre(*skill.object().Find("OKButton"));
+    driver.Tap(ok);
+    EXPECT_TRUE(skill.myZoom->closing());
+    driver.Tap(ok);
+    driver.Step(Frames(1.0));
+    EXPECT_FALSE(skill.object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 0);
+    EXPECT_EQ(OpenBox(), nullptr);
+    driver.Back();
+    driver.Step(Frames(1.0));
+    ASSERT_NE(OpenBox(), nullptr);  // the hall's back key asks whether to quit
 }
 
 TEST_F(CharacterLists, TheGaugesFollowExperienceAndAffection) {

@@ -88,6 +88,15 @@ HeroIcon& BuildCell(engine::Object& grid, int n, const GridShape& shape) {
     return icon;
 }
 
+// A clear cover over the whole screen that takes presses: laid just under a pop-up, it keeps
+// everything beneath that pop-up (the lists, the guild hall, a pop-up under it) from being pressed.
+engine::Object& PressCover(engine::Object& layer, const std::string& name) {
+    engine::Object& cover = StretchedElement(layer, name);
+    Fill(cover, engine::Color::Clear(), true);
+    cover.SetActive(false);
+    return cover;
+}
+
 const CharacterData* TableOf(const HeroMenu& menu, const GameManager* gm) {
     if (gm == nullptr) return nullptr;
     const engine::Ref<CharacterData>& table = menu.isHeroMenu  ? gm->HeroCharaData
@@ -148,10 +157,12 @@ void BuildTownPopups(MessageManager& messages, GameManager& gm) {
     area.SetSizeDelta({0.0f, 0.0f});
 
     // The character pop-up.
+    engine::Object& charaCover = PressCover(layer, "CharaInfoBlocker");
     engine::Object& box = Element(layer, "CharaInfoPopup", {0.0f, 0.0f}, {1000.0f, 1500.0f});
     Fill(box, kBoxBack, true);
     CharaInfoPopup& popup = box.AddComponent<CharaInfoPopup>();
     popup.myZoom = &box.AddComponent<ZoomBox>();
+    popup.myZoom->Blocker = &charaCover;
     const engine::Ref<CharaInfoPopup> self(popup);
     popup.FocusImage = &PictureElement(box, "FocusImage", {-300.0f, 520.0f}, {300.0f, 300.0f});
     popup.FocusName =
@@ -222,10 +233,12 @@ void BuildTownPopups(MessageManager& messages, GameManager& gm) {
     box.SetActive(false);
 
     // The skill pop-up, over the character pop-up.
+    engine::Object& skillCover = PressCover(layer, "SkillInfoBlocker");
     engine::Object& skillBox = Element(layer, "SkillInfoPopup", {0.0f, 0.0f}, {900.0f, 600.0f});
     Fill(skillBox, {0.12f, 0.1f, 0.16f, 0.98f}, true);
     SkillInfoPopup& skill = skillBox.AddComponent<SkillInfoPopup>();
     skill.myZoom = &skillBox.AddComponent<ZoomBox>();
+    skill.myZoom->Blocker = &skillCover;
     skill.SkillName = &Label(skillBox, "SkillName", {0.0f, 210.0f}, {820.0f, 80.0f}, 50,
                              engine::TextAnchor::MiddleCenter, true);
     skill.SkillMP =
