@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/RectTransform.h"
 #include "flow/FlowTestScene.h"
 #include "screens/DungeonMenu.h"
 
@@ -53,6 +54,25 @@ TEST_F(DungeonScreen, TheRankArrivesLaterAndAMissingScoreKeepsIt) {
     gm->OnGuildButton();
     driver.Step(10);
     EXPECT_EQ(menu().Rank->text(), texts().SetStr(431, std::string("1")));
+}
+
+// The first opening after a start, by the guild hall's own button, asks the dungeon's board and
+// shows the rank it answers.
+TEST_F(DungeonScreen, TheFirstOpeningAfterAStartShowsTheRank) {
+    services.gameServices().SetAuthenticated(true);
+    services.gameServices().SetLocalScore(services::LeaderboardScore{"board.dungeon", 50, 3});
+    driver.Step(60);  // the start's black cover has cleared
+    engine::Object* button = rt.FindObject("DungeonButton");
+    ASSERT_NE(button, nullptr);
+    const engine::Quad q =
+        engine::RectTransform::ToScreen(button->transform(), engine::RectTransform::RectOf(*button));
+    driver.Tap((q.p[0] + q.p[2]) * 0.5f);
+    driver.Step(10);
+    ASSERT_EQ(gm->GameState, game::GS::Dungeon);
+    ASSERT_FALSE(services.gameServices().ScoreLoads().empty());
+    EXPECT_EQ(services.gameServices().ScoreLoads().front(), "board.dungeon");
+    EXPECT_EQ(menu().myRank, 3);
+    EXPECT_EQ(menu().Rank->text(), texts().SetStr(431, std::string("3")));
 }
 
 }  // namespace
