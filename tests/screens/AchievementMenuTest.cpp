@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/RectTransform.h"
 #include "flow/FlowTestScene.h"
 #include "screens/AchievementItem.h"
 #include "screens/AchievementMenu.h"
@@ -117,6 +118,21 @@ TEST_F(Achievements, TheProgressResetGoesThroughTheScreen) {
     driver.Step(Frames(2.0));
     EXPECT_EQ(services.gameServices().ResetCount(), resets + 1);
     EXPECT_FALSE(player().Rewarded[0]);
+}
+
+// The screen's own button opens the platform's achievements view.
+TEST_F(Achievements, ItsButtonOpensThePlatformsView) {
+    driver.Step(60);  // the start's black cover has cleared
+    OpenAndLoad();
+    driver.Step(30);
+    engine::Object* button = menu().object().Find("Content/AchievementsViewButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(services.gameServices().AchievementsViewCount(), 0);
+    const engine::Quad q =
+        engine::RectTransform::ToScreen(button->transform(), engine::RectTransform::RectOf(*button));
+    driver.Tap((q.p[0] + q.p[2]) * 0.5f);
+    EXPECT_EQ(services.gameServices().AchievementsViewCount(), 1);
+    EXPECT_EQ(button->GetComponentInChildren<engine::Text>()->text(), Text(441));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/RectTransform.h"
 #include "flow/FlowTestScene.h"
@@ -73,6 +74,20 @@ TEST_F(DungeonScreen, TheFirstOpeningAfterAStartShowsTheRank) {
     EXPECT_EQ(services.gameServices().ScoreLoads().front(), "board.dungeon");
     EXPECT_EQ(menu().myRank, 3);
     EXPECT_EQ(menu().Rank->text(), texts().SetStr(431, std::string("3")));
+}
+
+// The screen's own button opens the platform's view of the dungeon board.
+TEST_F(DungeonScreen, ItsButtonOpensTheLeaderboardView) {
+    driver.Step(60);
+    gm->OnDungeonMenuButton();
+    driver.Step(30);
+    engine::Object* button = menu().object().Find("Content/LeaderboardButton");
+    ASSERT_NE(button, nullptr);
+    const engine::Quad q =
+        engine::RectTransform::ToScreen(button->transform(), engine::RectTransform::RectOf(*button));
+    driver.Tap((q.p[0] + q.p[2]) * 0.5f);
+    EXPECT_EQ(services.gameServices().LeaderboardViews(), std::vector<std::string>{"board.dungeon"});
+    EXPECT_EQ(button->GetComponentInChildren<engine::Text>()->text(), texts().SetStr(440));
 }
 
 }  // namespace
