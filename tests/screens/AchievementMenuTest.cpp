@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/FlowTestScene.h"
 #include "screens/AchievementItem.h"
@@ -113,10 +114,16 @@ TEST_F(Achievements, AnAnswerAfterLeavingRaisesTheAlarm) {
 
 TEST_F(Achievements, TheProgressResetGoesThroughTheScreen) {
     player().Rewarded[0] = true;
+    player().SaveAchievementReward();
     const int resets = services.gameServices().ResetCount();
+    engine::Log::Clear();
     player().ResetSave();
+    // The screen's step asked the platform, once; a reset that went straight to the platform would
+    // leave the screen's step out.
+    EXPECT_EQ(engine::Log::Count("ResetAchievements"), 1u);
     driver.Step(Frames(2.0));
     EXPECT_EQ(services.gameServices().ResetCount(), resets + 1);
+    EXPECT_EQ(LocalValue("nReward_0"), "0");
     EXPECT_FALSE(player().Rewarded[0]);
 }
 
