@@ -260,21 +260,73 @@ void GameManager::OnHeroButton() {
     PlaySound(4);
     GameState = GS::HeroList;
     UpdateUIPanel();
-    if (myHeroMenu) myHeroMenu->SetIcons();
+    FillScreen(GS::HeroList);
 }
 
 void GameManager::OnNPCButton() {
     PlaySound(4);
     GameState = GS::NPCList;
     UpdateUIPanel();
-    if (myNPCMenu) myNPCMenu->SetIcons();
+    FillScreen(GS::NPCList);
 }
 
 void GameManager::OnMobButton() {
     PlaySound(4);
     GameState = GS::MobList;
     UpdateUIPanel();
-    if (myMobMenu) myMobMenu->SetIcons();
+    FillScreen(GS::MobList);
+}
+
+void GameManager::FillScreen(GS state) {
+    switch (state) {
+        case GS::HeroList:
+            if (myHeroMenu) myHeroMenu->SetIcons();
+            break;
+        case GS::NPCList:
+            if (myNPCMenu) myNPCMenu->SetIcons();
+            break;
+        case GS::MobList:
+            if (myMobMenu) myMobMenu->SetIcons();
+            break;
+        case GS::Shop:
+            if (myShopMenu) myShopMenu->SetPriceList();
+            break;
+        case GS::Smite:
+            if (SmiteUpgradeMenu) SmiteUpgradeMenu->SetPriceList();
+            break;
+        case GS::GuildMaster:
+            if (GuildMasterMenu) GuildMasterMenu->SetPriceList();
+            break;
+        case GS::Mission:
+            if (nowArea < 0) {
+                if (const PlayerData* player = PlayerData::one.get()) nowArea = player->RecentArea;
+            }
+            if (myMissionMenu) {
+                myMissionMenu->ResetMissionItems();
+                myMissionMenu->SetPartyIcons();
+            }
+            break;
+        case GS::SpecialMission:
+            nowArea = -1;
+            if (mySpecialMissionMenu) {
+                mySpecialMissionMenu->ResetSpecialMissionItems();
+                mySpecialMissionMenu->SetPartyIcons();
+            }
+            break;
+        case GS::Dungeon:
+            if (myDungeonMenu) {
+                myDungeonMenu->LoadLeaderBoard();
+                myDungeonMenu->SetPartyIcons();
+            }
+            break;
+        case GS::Achievement:
+            if (myAchieveMenu) myAchieveMenu->GetAchievements(false);
+            Show(AchievementAlarm, false);
+            break;
+        default:
+            // The other states fill their screens in UpdateUIPanel, or have nothing to fill.
+            break;
+    }
 }
 
 void GameManager::OnGuildButton() {
@@ -308,7 +360,7 @@ void GameManager::OnShopButton() {
     PlaySound(4);
     MenuDepth = 0;
     CountPurchase(0);
-    if (myShopMenu) myShopMenu->SetPriceList();
+    FillScreen(GS::Shop);
     GameState = GS::Shop;
     UpdateUIPanel();
     UpdatePlayerIssue();
@@ -318,7 +370,7 @@ void GameManager::OnSmiteUpgadeButton() {
     PlaySound(4);
     MenuDepth = 0;
     CountPurchase(2);
-    if (SmiteUpgradeMenu) SmiteUpgradeMenu->SetPriceList();
+    FillScreen(GS::Smite);
     GameState = GS::Smite;
     UpdateUIPanel();
     UpdatePlayerIssue();
@@ -328,7 +380,7 @@ void GameManager::OnGuildMasterButton() {
     PlaySound(4);
     MenuDepth = 0;
     CountPurchase(1);
-    if (GuildMasterMenu) GuildMasterMenu->SetPriceList();
+    FillScreen(GS::GuildMaster);
     GameState = GS::GuildMaster;
     UpdateUIPanel();
     UpdatePlayerIssue();
@@ -342,34 +394,21 @@ void GameManager::OnPartyButton() {
 
 void GameManager::OnMissionButton() {
     PlaySound(29);
-    if (nowArea < 0) {
-        if (const PlayerData* player = PlayerData::one.get()) nowArea = player->RecentArea;
-    }
     GameState = GS::Mission;
-    if (myMissionMenu) {
-        myMissionMenu->ResetMissionItems();
-        myMissionMenu->SetPartyIcons();
-    }
+    FillScreen(GS::Mission);
     UpdateUIPanel();
 }
 
 void GameManager::OnSpecialMissionButton() {
     PlaySound(29);
-    nowArea = -1;
     GameState = GS::SpecialMission;
-    if (mySpecialMissionMenu) {
-        mySpecialMissionMenu->ResetSpecialMissionItems();
-        mySpecialMissionMenu->SetPartyIcons();
-    }
+    FillScreen(GS::SpecialMission);
     UpdateUIPanel();
 }
 
 void GameManager::OnDungeonMenuButton() {
     PlaySound(29);
-    if (myDungeonMenu) {
-        myDungeonMenu->LoadLeaderBoard();
-        myDungeonMenu->SetPartyIcons();
-    }
+    FillScreen(GS::Dungeon);
     GameState = GS::Dungeon;
     UpdateUIPanel();
 }
@@ -382,8 +421,7 @@ void GameManager::OnEventButton() {
 
 void GameManager::OnAchievementButton() {
     PlaySound(4);
-    if (myAchieveMenu) myAchieveMenu->GetAchievements(false);
-    Show(AchievementAlarm, false);
+    FillScreen(GS::Achievement);
     GameState = GS::Achievement;
     UpdateUIPanel();
 }

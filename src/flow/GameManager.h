@@ -214,6 +214,9 @@ public:
     void initialize();
     // Plays story event num unless one already plays.
     void PlayEvent(int num);
+    // Fills the screen of `state` as its opening button does (prices, rows, party strip, icons), so
+    // that the screen shows filled by whatever path the game enters it.
+    void FillScreen(GS state);
 
     void OnHeroButton();
     void OnNPCButton();

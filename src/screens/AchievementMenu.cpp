@@ -98,6 +98,7 @@ void AchievementMenu::SetItems() {
 }
 
 void AchievementMenu::ResetAchievements() {
+    engine::Log::Debug("ResetAchievements");
     if (!services::Services::Installed()) return;
     services::Services::gameServices().ResetAllAchievements([](bool success) {
         if (PlayerData* player = PlayerData::one.get()) player->ResetAchievements(success);

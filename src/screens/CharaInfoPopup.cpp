@@ -192,7 +192,7 @@ void CharaInfoPopup::Divorce() {
     if (!gm->myMessage) return;
     const engine::Ref<CharaInfoPopup> self(*this);
     gm->myMessage->SetMessage(GameManager::Str(102),
-                              GameManager::Str(103, name) + "\n" + GameManager::Str(104), -1, 1, [self] {
+                              GameManager::Str(103, name) + "\r\n" + GameManager::Str(104), -1, 1, [self] {
                                   if (CharaInfoPopup* p = self.get()) p->DivorceOK();
                               });
 }
@@ -208,7 +208,7 @@ void CharaInfoPopup::DivorceOK() {
     const std::string name = row != nullptr ? row->Name() : std::string();
     if (gm->myMessage)
         gm->myMessage->SetMessage(GameManager::Str(102),
-                                  GameManager::Str(105, name) + "\n" + GameManager::Str(106, name), -1, 0,
+                                  GameManager::Str(105, name) + "\r\n" + GameManager::Str(106, name), -1, 0,
                                   nullptr);
     if (gm->myGuildMenu) gm->myGuildMenu->ReloadGuildCharacters(false);
     player->SavePlayer();

@@ -7,10 +7,19 @@
 
 namespace game {
 
+namespace {
+
+std::string DungeonBoard() {
+    return services::Services::Installed()
+               ? services::Services::settings().GetText("gameservices.leaderboard.dungeon")
+               : std::string();
+}
+
+}  // namespace
+
 void DungeonMenu::Awake() {
     myRank = 0;
-    if (services::Services::Installed())
-        leaderboardID = services::Services::settings().GetText("gameservices.leaderboard.dungeon");
+    leaderboardID = DungeonBoard();
 }
 
 void DungeonMenu::LoadLeaderBoard() {
@@ -21,6 +30,8 @@ void DungeonMenu::LoadLeaderBoard() {
     if (!services::Services::Installed()) return;
     services::GameServices& platform = services::Services::gameServices();
     if (!platform.IsAuthenticated()) return;
+    // The screen is first opened before its panel has ever been active, that is before Awake.
+    if (leaderboardID.empty()) leaderboardID = DungeonBoard();
     const engine::Ref<DungeonMenu> self(*this);
     platform.LoadLocalPlayerScore(
         leaderboardID, [self](bool /*success*/, const std::optional<services::LeaderboardScore>& score) {

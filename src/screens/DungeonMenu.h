@@ -20,7 +20,8 @@ public:
     engine::Ref<engine::Text> MaxScore;
     engine::Ref<engine::Text> Rank;
     int myRank = 0;
-    // The setting "gameservices.leaderboard.dungeon", read when the component is created.
+    // The setting "gameservices.leaderboard.dungeon", read when the component is created, or by the
+    // first LoadLeaderBoard when that comes first.
     std::string leaderboardID;
 
     // Shows the best floor and score and asks for the player's rank.

@@ -128,6 +128,9 @@ void CopyPartyIcons(std::array<engine::Ref<engine::Image>, 4>& icons,
                     std::array<engine::Ref<engine::Text>, 4>& names) {
     const GameManager* gm = GameManager::one.get();
     if (gm == nullptr || !gm->myGuildMenu) return;
+    // The hall's first frame empties box 0, which the party panel fills again when it opens; the
+    // strip may come first, so the guild master takes box 0 here as the party panel puts it there.
+    gm->myGuildMenu->SetPartyCharacter(0, 0, 0);
     for (const engine::Ref<PartyUIBox>& ref : gm->myGuildMenu->Party) {
         const PartyUIBox* box = ref.get();
         if (box == nullptr || box->orderIndex < 0 || box->orderIndex >= 4) continue;

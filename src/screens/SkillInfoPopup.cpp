@@ -1,5 +1,7 @@
 #include "screens/SkillInfoPopup.h"
 
+#include <algorithm>
+
 #include "data/CharacterSet.h"
 #include "engine/Input.h"
 #include "engine/TextUtil.h"
@@ -42,7 +44,10 @@ void SkillInfoPopup::Update() {
 void SkillInfoPopup::ButtonOK() {
     GameManager* gm = GameManager::one.get();
     if (gm == nullptr) return;
-    gm->MenuDepth -= 1;
+    // Only a box that is open and not yet closing closes, once: a second press while it grows or
+    // shrinks would count the pop-up off the depth twice.
+    if (myZoom && (!myZoom->isActive || myZoom->closing())) return;
+    gm->MenuDepth = std::max(0, gm->MenuDepth - 1);
     gm->PlaySound(11);
     if (myZoom) myZoom->Finish();
 }

@@ -110,8 +110,9 @@ void TempleMenu::UpdateUI() {
     SetText(SmiteLevelUpCost, gold(player->SmiteLevel * 1000 + 1000));
     // The damage formula of the smite itself: level x 20 + 400.
     SetText(SmiteLevelUpDescription,
-            GameManager::Str(kSmiteLevelUpDescText, std::to_string(player->SmiteLevel * 20 + 400),
-                             std::to_string(player->SmiteLevel * 20 + 420)));
+            GameManager::Str(kSmiteOfferingText) + "\r\n" +
+                GameManager::Str(kSmiteLevelUpDescText, std::to_string(player->SmiteLevel * 20 + 400),
+                                 std::to_string(player->SmiteLevel * 20 + 420)));
     SetText(SmiteStockUpCost, gold(player->maxSmite * 10000 - 40000));
     SetText(SmiteStockUpDescription, GameManager::Str(kSmiteStockUpDescText, std::to_string(player->maxSmite),
                                                       std::to_string(player->maxSmite + 1)));

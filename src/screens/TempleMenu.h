@@ -21,6 +21,7 @@ public:
     // Texts of the screen.
     static constexpr int kSmiteLevelUpText = 231;
     static constexpr int kSmiteLevelUpDescText = 232;
+    static constexpr int kSmiteOfferingText = 239;
     static constexpr int kSmiteStockUpDescText = 233;
     static constexpr int kCurrentClassText = 234;
     static constexpr int kSmiteStockUpText = 235;

@@ -42,10 +42,12 @@ LocalBackendConfig BackendConfig(const Profile& profile, const Settings& s) {
 struct AchievementTexts {
     std::string title;
     std::string description;
+    bool hidden = false;
 };
 
 // The achievement list the local platform shows: the delivered achievement table's titles and
-// descriptions in the device's language (English where that language has none), by identifier.
+// descriptions in the device's language (English where that language has none) and whether the
+// achievement stays unlisted until completed, by identifier.
 std::map<std::string, AchievementTexts> AchievementTextsByCode(const std::string& language) {
     std::map<std::string, AchievementTexts> texts;
     const std::filesystem::path file = Settings::ContentFile().parent_path() / "tables" / "Achievement.json";
@@ -65,7 +67,10 @@ std::map<std::string, AchievementTexts> AchievementTextsByCode(const std::string
     };
     for (const JsonRows::Row& row : table.rows) {
         const std::string code = row.Get("Code");
-        if (!code.empty()) texts[code] = {pick(row, "Title"), pick(row, "Description")};
+        const std::string hidden = row.Get("Hidden");
+        if (!code.empty())
+            texts[code] = {pick(row, "Title"), pick(row, "Description"),
+                           hidden == "1" || hidden == "True" || hidden == "true"};
     }
     return texts;
 }
@@ -88,7 +93,10 @@ LocalGameServicesConfig GameServicesConfig(const Profile& profile, const Setting
         d.title = found != texts.end() && !found->second.title.empty()
                       ? found->second.title
                       : key.substr(kAchievementPrefix.size());
-        if (found != texts.end()) d.description = found->second.description;
+        if (found != texts.end()) {
+            d.description = found->second.description;
+            d.hidden = found->second.hidden;
+        }
         c.achievements.push_back(std::move(d));
     }
     return c;

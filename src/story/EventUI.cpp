@@ -394,6 +394,8 @@ void EventUI::FinalizeEvent() {
     GameManager* gm = GameManager::one.get();
     if (gm == nullptr) return;
     gm->GameState = next;
+    // The screen the scene ends on shows filled, as its own button would open it.
+    gm->FillScreen(next);
     gm->UpdateUIPanel();
 }
 

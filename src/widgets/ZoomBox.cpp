@@ -38,6 +38,7 @@ void ZoomBox::Activate(int Depth) {
     }
     isActive = false;
     SetBackdrop(true);
+    ShowBlocker(true);
     StopRoutine(corZoomOut_);
     corZoomOut_ = {};
     BoxZoom::SetScale(transform(), 0.0f);
@@ -78,7 +79,18 @@ engine::Routine ZoomBox::ZoomOut() {
     if (myDepth > 0) {
         if (GameManager* gm = GameManager::one.get()) gm->MenuDepth = 0;
     }
+    ShowBlocker(false);
     object().SetActive(false);
+}
+
+void ZoomBox::OnDisable() {
+    // However the box goes away, nothing stays blocked behind it.
+    ShowBlocker(false);
+}
+
+void ZoomBox::ShowBlocker(bool on) {
+    if (engine::Object* cover = Blocker.get(); cover != nullptr && cover->activeSelf() != on)
+        cover->SetActive(on);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 
 namespace game {
@@ -16,6 +18,9 @@ public:
     // 0 leaves it to the box's owner.
     int myDepth = 1;
     engine::RoutineHandle corZoomIn;
+    // A screen-wide cover just under the box that takes every press from what lies beneath,
+    // shown from Activate until the box has closed. Optional.
+    engine::Ref<engine::Object> Blocker;
 
     // Opens the box.
     void Activate(int Depth);
@@ -31,10 +36,12 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     engine::Routine ZoomIn();
     engine::Routine ZoomOut();
+    void ShowBlocker(bool on);
 
     engine::RoutineHandle corZoomOut_;
 };

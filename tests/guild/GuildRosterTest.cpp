@@ -342,6 +342,50 @@ TEST_F(GuildRoster, FocusingAMemberFillsTheBoxAndSwitchesGiftAndProposal) {
     EXPECT_EQ(hall().FocusName->text(), player().myName);
 }
 
+// A member in focus: no button of the focus box lies over the stat sheet, so each of its lines
+// stays readable; the training and divorce buttons still answer where they now stand.
+TEST_F(GuildRoster, TheFocusBoxButtonsLeaveTheStatSheetClear) {
+    StartHall();
+    TapSlot(2);
+    driver.Step(Frames(0.5));
+    ASSERT_EQ(hall().FocusIndex, 2);
+    struct Bounds {
+        float left, right, bottom, top;
+    };
+    const auto bounds = [](const engine::Object& o) {
+        const engine::Quad q =
+            engine::RectTransform::ToScreen(o.transform(), engine::RectTransform::RectOf(o));
+        Bounds b{q.p[0].x, q.p[0].x, q.p[0].y, q.p[0].y};
+        for (const engine::Vec2& c : q.p) {
+            b.left = std::min(b.left, c.x);
+            b.right = std::max(b.right, c.x);
+            b.bottom = std::min(b.bottom, c.y);
+            b.top = std::max(b.top, c.y);
+        }
+        return b;
+    };
+    const auto overlap = [](const Bounds& a, const Bounds& b) {
+        return a.left < b.right - 0.5f && b.left < a.right - 0.5f && a.bottom < b.top - 0.5f &&
+               b.bottom < a.top - 0.5f;
+    };
+    std::vector<engine::Button*> buttons = hall().CharacterInfoBox->GetComponentsInChildren<engine::Button>();
+    int shown = 0;
+    for (engine::Button* button : buttons) {
+        if (!button->object().activeInHierarchy()) continue;
+        ++shown;
+        for (const engine::Text* sheet : {hall().FocusData1.get(), hall().FocusData2.get()})
+            EXPECT_FALSE(overlap(bounds(button->object()), bounds(sheet->object())))
+                << button->object().name() << " over " << sheet->object().name();
+    }
+    EXPECT_GE(shown, 3);  // gift, training, divorce and the skills
+    engine::Object* train = hall().CharacterInfoBox->Find("FocusMenuForNPC/TrainingButton");
+    ASSERT_NE(train, nullptr);
+    TapAt(Centre(*train));
+    driver.Step();
+    ASSERT_NE(OpenBox(), nullptr);
+    EXPECT_EQ(OpenBox()->TitleText->text(), Text(91));
+}
+
 TEST_F(GuildRoster, AffectionOutsideItsRangeIsShownClamped) {
     EXPECT_EQ(game::GuildMenu::LoveText(-300), game::GuildMenu::LoveText(0));
     EXPECT_EQ(game::GuildMenu::LoveText(5000), game::GuildMenu::LoveText(1000));

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/FlowTestScene.h"
 #include "screens/AchievementItem.h"
 #include "screens/AchievementMenu.h"
@@ -112,11 +114,32 @@ TEST_F(Achievements, AnAnswerAfterLeavingRaisesTheAlarm) {
 
 TEST_F(Achievements, TheProgressResetGoesThroughTheScreen) {
     player().Rewarded[0] = true;
+    player().SaveAchievementReward();
     const int resets = services.gameServices().ResetCount();
+    engine::Log::Clear();
     player().ResetSave();
+    // The screen's step asked the platform, once; a reset that went straight to the platform would
+    // leave the screen's step out.
+    EXPECT_EQ(engine::Log::Count("ResetAchievements"), 1u);
     driver.Step(Frames(2.0));
     EXPECT_EQ(services.gameServices().ResetCount(), resets + 1);
+    EXPECT_EQ(LocalValue("nReward_0"), "0");
     EXPECT_FALSE(player().Rewarded[0]);
+}
+
+// The screen's own button opens the platform's achievements view.
+TEST_F(Achievements, ItsButtonOpensThePlatformsView) {
+    driver.Step(60);  // the start's black cover has cleared
+    OpenAndLoad();
+    driver.Step(30);
+    engine::Object* button = menu().object().Find("Content/AchievementsViewButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(services.gameServices().AchievementsViewCount(), 0);
+    const engine::Quad q =
+        engine::RectTransform::ToScreen(button->transform(), engine::RectTransform::RectOf(*button));
+    driver.Tap((q.p[0] + q.p[2]) * 0.5f);
+    EXPECT_EQ(services.gameServices().AchievementsViewCount(), 1);
+    EXPECT_EQ(button->GetComponentInChildren<engine::Text>()->text(), Text(441));
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "data/CharacterSet.h"
+#include "engine/Log.h"
 #include "engine/TextUtil.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/FlowTestScene.h"
+#include "guild/GuildMenu.h"
 #include "progress/RecordCodes.h"
 #include "screens/CharaInfoPopup.h"
 #include "screens/HeroIcon.h"
 #include "screens/HeroMenu.h"
 #include "screens/SkillInfoPopup.h"
+#include "widgets/ZoomBox.h"
 
 namespace {
 
@@ -41,6 +46,15 @@ protected:
     }
 
     game::CharaInfoPopup& popup() { return *gm->myHeroMenu->Popup; }
+
+    // An object's rectangle on the screen, as its corners lie after every scale and move.
+    static engine::Quad ScreenRect(const engine::Object& o) {
+        return engine::RectTransform::ToScreen(o.transform(), engine::RectTransform::RectOf(o));
+    }
+    static engine::Vec2 ScreenCentre(const engine::Object& o) {
+        const engine::Quad q = ScreenRect(o);
+        return (q.p[0] + q.p[2]) * 0.5f;
+    }
 };
 
 TEST_F(CharacterLists, EachListShowsOnlyWhatThePlayerHas) {
@@ -89,6 +103,66 @@ TEST_F(CharacterLists, EachListShowsOnlyWhatThePlayerHas) {
     EXPECT_EQ(Cell(*gm->myMobMenu, 1).Name->text(), "");
     EXPECT_EQ(gm->myHeroMenu->RandomPrice->text(),
               game::StringStore_Google::one->SetStr(85, std::to_string(gm->myPrice->GetPrice_RandomHero(0))));
+}
+
+// Every row of each list's table has its cell and no cell lies past the table: the last hero
+// classes and monsters can be seen and chosen, and the member list reads no row that is missing.
+TEST_F(CharacterLists, EachTabHasACellForEveryRowOfItsTable) {
+    struct Case {
+        game::GS state;
+        game::HeroMenu* menu;
+        const game::CharacterData* table;
+    };
+    const int heroes = gm->HeroCharaData->CharacterDataTotal();
+    const int monsters = gm->BossCharaData->CharacterDataTotal();
+    const int members = gm->NPCCharaData->CharacterDataTotal();
+    ASSERT_GT(heroes, 36);
+    ASSERT_GT(monsters, 36);
+    player().ClassOpen[static_cast<std::size_t>(heroes - 1)] = true;
+    player().ClassLevel[static_cast<std::size_t>(heroes - 1)] = 3;
+    player().Class = heroes - 1;
+    player().AllMobKilled[static_cast<std::size_t>(monsters - 1)] = 4;
+    player().AllGuildJoin[static_cast<std::size_t>(members - 1)] = 1;
+    engine::Log::Clear();
+    for (const Case& c : {Case{GS::HeroList, gm->myHeroMenu.get(), gm->HeroCharaData.get()},
+                          Case{GS::NPCList, gm->myNPCMenu.get(), gm->NPCCharaData.get()},
+                          Case{GS::MobList, gm->myMobMenu.get(), gm->BossCharaData.get()}}) {
+        const int rows = c.table->CharacterDataTotal();
+        if (c.state == GS::HeroList) gm->OnHeroButton();
+        if (c.state == GS::NPCList) gm->OnNPCButton();
+        if (c.state == GS::MobList) gm->OnMobButton();
+        driver.Step(Frames(1.0));
+        ASSERT_EQ(static_cast<int>(c.menu->Heros.size()), rows);
+        // The last row shows, and inside the grid, where a press reaches it.
+        game::HeroIcon& last = Cell(*c.menu, rows - 1);
+        EXPECT_TRUE(last.isReleased);
+        const engine::Quad grid = ScreenRect(*last.object().parent());
+        float left = grid.p[0].x, right = grid.p[0].x, bottom = grid.p[0].y, top = grid.p[0].y;
+        for (const engine::Vec2& corner : grid.p) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            bottom = std::min(bottom, corner.y);
+            top = std::max(top, corner.y);
+        }
+        for (const auto& cell : c.menu->Heros) {
+            for (const engine::Vec2& corner : ScreenRect(cell->object()).p) {
+                EXPECT_GE(corner.x, left - 0.5f) << cell->MyNum;
+                EXPECT_LE(corner.x, right + 0.5f) << cell->MyNum;
+                EXPECT_GE(corner.y, bottom - 0.5f) << cell->MyNum;
+                EXPECT_LE(corner.y, top + 0.5f) << cell->MyNum;
+            }
+        }
+        driver.Tap(ScreenCentre(last.object()));
+        driver.Step(Frames(1.0));
+        EXPECT_EQ(c.menu->Cursor, rows - 1);
+        EXPECT_TRUE(popup().object().activeSelf());
+        EXPECT_EQ(popup().SetNum, rows - 1);
+        popup().ButtonOK();
+        driver.Step(Frames(1.0));
+    }
+    // The current class is the last one: its cell carries the mark.
+    EXPECT_TRUE(Cell(*gm->myHeroMenu, heroes - 1).CurrentMark->activeSelf());
+    EXPECT_FALSE(engine::Log::Contains("No Character table"));
 }
 
 TEST_F(CharacterLists, BuyingTheSelectedClassAsksTakesTheGoldAndIsStored) {
@@ -183,6 +257,87 @@ TEST_F(CharacterLists, APressOnACellOpensThePopupAndItsSkillButtonOpensTheSkillP
     EXPECT_EQ(gm->GameState, GS::NPCList);
 }
 
+// With the skill pop-up over the character pop-up, a press where the character pop-up's OK lies
+// does nothing; the pop-ups close one by one, the depth never drops below 0, and the back key then
+// leaves the list.
+TEST_F(CharacterLists, APopupTakesThePressesOverWhatLiesUnderIt) {
+    player().AllGuildJoin[1] = 1;
+    gm->OnNPCButton();
+    Settle();
+    driver.Tap(CellPoint(1));
+    driver.Step(Frames(1.0));
+    ASSERT_TRUE(popup().object().activeSelf());
+    engine::Object* charaOK = popup().object().Find("Buttons/OKButton");
+    ASSERT_NE(charaOK, nullptr);
+    const engine::Vec2 charaOKPoint = ScreenCentre(*charaOK);
+    driver.Tap({540.0f - 300.0f, 960.0f - 300.0f});  // the first skill's button
+    game::SkillInfoPopup& skill = *gm->SkillPopup;
+    engine::Object* skillOK = skill.object().Find("OKButton");
+    ASSERT_NE(skillOK, nullptr);
+    // Pressed while the skill pop-up grows, and again once it stands.
+    driver.Tap(charaOKPoint);
+    EXPECT_TRUE(popup().object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 2);
+    driver.Step(Frames(1.0));
+    driver.Tap(charaOKPoint);
+    driver.Step(Frames(1.0));
+    EXPECT_TRUE(popup().object().activeSelf());
+    EXPECT_TRUE(skill.object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 2);
+
+    // The skill pop-up's OK, pressed twice while it shrinks, counts once.
+    const engine::Vec2 skillOKPoint = ScreenCentre(*skillOK);
+    driver.Tap(skillOKPoint);
+    driver.Tap(skillOKPoint);
+    driver.Back();
+    driver.Step(Frames(1.0));
+    EXPECT_FALSE(skill.object().activeSelf());
+    EXPECT_GE(gm->MenuDepth, 0);
+
+    // Whatever is left open closes with the back key, and the next one leaves the list.
+    for (int press = 0; press < 3 && gm->GameState == GS::NPCList; ++press) {
+        EXPECT_GE(gm->MenuDepth, 0);
+        driver.Back();
+        driver.Step(Frames(1.0));
+    }
+    EXPECT_FALSE(popup().object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 0);
+    EXPECT_EQ(gm->GameState, GS::Guild);
+}
+
+// Over the guild hall the skill pop-up alone counts on the depth: the hall under it takes no press,
+// a second close while it shrinks counts nothing, and the back key then acts in the hall again.
+TEST_F(CharacterLists, TheSkillPopupOverTheHallLeavesTheBackKeyWorking) {
+    game::GuildMenu& hall = *gm->myGuildMenu;
+    ASSERT_EQ(gm->MenuDepth, 0);
+    engine::Object* skill1 = hall.FocusSkill1->object().parent();
+    engine::Object* skill2 = hall.FocusSkill2->object().parent();
+    driver.Tap(ScreenCentre(*skill1));
+    driver.Step(Frames(1.0));
+    game::SkillInfoPopup& skill = *gm->SkillPopup;
+    ASSERT_TRUE(skill.object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 1);
+    const std::string first = skill.SkillName->text();
+    // The second skill's button lies under the pop-up's cover.
+    driver.Tap(ScreenCentre(*skill2));
+    driver.Step(Frames(1.0));
+    EXPECT_EQ(skill.SkillName->text(), first);
+    EXPECT_EQ(gm->MenuDepth, 1);
+
+    // Its OK pressed twice, the second time while it shrinks.
+    const engine::Vec2 ok = ScreenCentre(*skill.object().Find("OKButton"));
+    driver.Tap(ok);
+    EXPECT_TRUE(skill.myZoom->closing());
+    driver.Tap(ok);
+    driver.Step(Frames(1.0));
+    EXPECT_FALSE(skill.object().activeSelf());
+    EXPECT_EQ(gm->MenuDepth, 0);
+    EXPECT_EQ(OpenBox(), nullptr);
+    driver.Back();
+    driver.Step(Frames(1.0));
+    ASSERT_NE(OpenBox(), nullptr);  // the hall's back key asks whether to quit
+}
+
 TEST_F(CharacterLists, TheGaugesFollowExperienceAndAffection) {
     struct Case {
         bool hero;
@@ -261,24 +416,41 @@ TEST_F(CharacterLists, ThePopupDivorceStoresTheFormerSpouse) {
     player().AllGuildJoin[1] = 1;
     player().AllGuildFaction[1] = 900;
     player().EngagedNPC = 1;
+    // The marriage as the store holds it.
+    player().SavePlayer();
+    player().SaveNPC(1);
+    ASSERT_EQ(LocalValue("nEngagedNPC"), "1");
     gm->OnNPCButton();
     Settle();
     driver.Tap(CellPoint(1));
     driver.Step(Frames(1.0));
     ASSERT_TRUE(popup().DivorceButton->activeSelf());
-    popup().Divorce();
+    driver.Tap(ScreenCentre(*popup().DivorceButton));
+    ASSERT_NE(OpenBox(), nullptr);
     EXPECT_EQ(OpenBox()->TitleText->text(), Text(102));
-    Answer(1);
+    const std::string name = gm->NPCCharaData->Row(1)->Name();
+    const auto body = [this] {
+        return OpenBox()->TextMessage->GetChild(0)->GetComponent<engine::Text>()->text();
+    };
+    EXPECT_EQ(body(), game::StringStore_Google::one->SetStr(103, name) + "\r\n" + Text(104));
+    // Yes, as the box's button gives it; what the divorce stores is read before any later frame, so
+    // the deferred save of the roster's reload cannot stand in for the divorce's own.
+    ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr && OpenBox()->Initialized; }, 200));
+    OpenBox()->GetButton(1);
+    EXPECT_EQ(LocalValue("nEngagedNPC"), "-1");
+    const auto code = game::RecordCodes::ReadNpcRecord(std::stoi(LocalValue("nNPC_1").value_or("0")));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->faction, -100);
+    driver.Step(Frames(1.0));
     EXPECT_EQ(player().EngagedNPC, -1);
     EXPECT_EQ(player().AllGuildFaction[1], -100);
     EXPECT_EQ(popup().FocusLoveText->text(), Text(146) + " : 0 / 1000");
-    // Stored: the spouse and the member's record as a restart reads them.
-    EXPECT_EQ(LocalValue("nEngagedNPC"), "-1");
-    const auto code = game::RecordCodes::ReadNpcRecord(std::stoi(*LocalValue("nNPC_1")));
-    ASSERT_TRUE(code);
-    EXPECT_EQ(code->faction, -100);
-    // The notice answered, the pop-up has closed with it; a second divorce does nothing.
+    // The notice, with the same line break; answered, the pop-up has closed with it; a second
+    // divorce does nothing.
+    ASSERT_NE(OpenBox(), nullptr);
     EXPECT_EQ(OpenBox()->TitleText->text(), Text(102));
+    EXPECT_EQ(body(), game::StringStore_Google::one->SetStr(105, name) + "\r\n" +
+                          game::StringStore_Google::one->SetStr(106, name));
     Answer(0);
     EXPECT_EQ(OpenBox(), nullptr);
     EXPECT_EQ(gm->MenuDepth, 0);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "data/StageData.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/FlowTestScene.h"
+#include "guild/GuildMenu.h"
 #include "guild/PartyUIBox.h"
 #include "progress/RecordCodes.h"
+#include "screens/DungeonMenu.h"
 #include "screens/MissionItem.h"
 #include "screens/MissionMenu.h"
 #include "services/JsonRows.h"
@@ -201,6 +205,42 @@ TEST_F(MissionScreens, DraggingStepsOneStagePerTwentyPixelsPastTheDeadBand) {
     EXPECT_EQ(gm->nowStage, 2);
     EXPECT_EQ(player().RecentStage[0], 2);
     EXPECT_EQ(LocalValue("nStage_0"), std::to_string(game::RecordCodes::StageCode(3, 2)));
+}
+
+// As a new player finds them: started, then the way into battle pressed at once. Each screen's party
+// strip shows the guild master's face and name, without the party panel having been opened first.
+TEST_F(MissionScreens, TheStripShowsTheGuildMasterBeforeThePartyPanelWasOpened) {
+    driver.Step(Frames(1.0));
+    const game::GuildCharacter& hero = gm->myGuildMenu->GuildCharacters[0];
+    ASSERT_NE(hero.myImage->picture(), nullptr);
+    struct Case {
+        const char* button;
+        GS state;
+        std::array<engine::Ref<engine::Image>, 4>* icons;
+        std::array<engine::Ref<engine::Text>, 4>* names;
+    };
+    const Case cases[] = {
+        {"MissionButton", GS::Mission, &gm->myMissionMenu->PartyIcon, &gm->myMissionMenu->PartyName},
+        {"SpecialMissionButton", GS::SpecialMission, &gm->mySpecialMissionMenu->PartyIcon,
+         &gm->mySpecialMissionMenu->PartyName},
+        {"DungeonButton", GS::Dungeon, &gm->myDungeonMenu->PartyIcon, &gm->myDungeonMenu->PartyName}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        // The guild hall's own button, pressed where it stands.
+        engine::Object* button = rt.FindObject(c.button);
+        ASSERT_NE(button, nullptr);
+        const engine::Quad q =
+            engine::RectTransform::ToScreen(button->transform(), engine::RectTransform::RectOf(*button));
+        driver.Tap((q.p[0] + q.p[2]) * 0.5f);
+        driver.Step(Frames(1.0));
+        ASSERT_EQ(gm->GameState, c.state);
+        const engine::Image& face = *(*c.icons)[0];
+        EXPECT_TRUE(face.enabled());
+        EXPECT_EQ(face.picture(), hero.myImage->picture());
+        EXPECT_EQ((*c.names)[0]->text(), hero.myName->text());
+        gm->OnGuildButton();
+        driver.Step(Frames(1.0));
+    }
 }
 
 TEST_F(MissionScreens, TheScreensShowThePartyByBattleOrder) {

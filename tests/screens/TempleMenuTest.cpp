@@ -162,8 +162,9 @@ TEST_F(Temple, OlderSavesKeepTheBaseCapAndTheSmiteLineUsesTheRealDamage) {
     game::TempleMenu& temple = Build();
     temple.UpdateUI();
     const auto& texts = *game::StringStore_Google::one;
+    // The offering line, a line break, then the damage line.
     EXPECT_EQ(temple.SmiteLevelUpDescription->text(),
-              texts.SetStr(232, std::string("460"), std::string("480")));
+              texts.SetStr(239) + "\r\n" + texts.SetStr(232, std::string("460"), std::string("480")));
     EXPECT_EQ(temple.SmiteStockUpCost->text(), texts.SetStr(211, std::string("10000")));
     EXPECT_EQ(temple.SmiteLevelUp->text(), texts.SetStr(231, std::string("5")));
     EXPECT_EQ(temple.RebirthCost->text(), texts.SetStr(211, std::string("50000")));

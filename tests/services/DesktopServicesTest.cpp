@@ -108,5 +108,19 @@ TEST(DesktopServicesIntegration, AchievementTitlesAreInTheDevicesLanguage) {
     }
 }
 
+// The table's Hidden column reaches the platform, so that the list leaves those achievements out
+// until they are completed; every other achievement is listed from the start.
+TEST(DesktopServicesIntegration, HiddenAchievementsAreMarkedHidden) {
+    const std::vector<AchievementDescription> known =
+        KnownAchievements({"gameservices.latency=0", "device.language=en"});
+    std::vector<std::string> hidden;
+    for (const AchievementDescription& d : known)
+        if (d.hidden) hidden.push_back(d.title);
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Beyond Species", "End of Love", "Heartbreak",
+                                                "Love Knows No Bounds", "So Close"}));
+    EXPECT_EQ(known.size(), 40u);
+}
+
 }  // namespace
 }  // namespace services

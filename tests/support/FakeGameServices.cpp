@@ -43,11 +43,13 @@ void FakeGameServices::ReportScore(std::int64_t score, std::string boardId, Succ
 }
 
 void FakeGameServices::LoadLocalPlayerScore(std::string boardId, ScoreCallback done) {
+    // The player's score is on its own board only: a query of another board finds none.
+    std::optional<LeaderboardScore> score = localScore_;
+    if (score && score->boardId != boardId) score.reset();
     scoreLoads_.push_back(std::move(boardId));
     if (done) {
         engine::MainThread::Post(
-            [done = std::move(done), ok = scoreLoadResult_, score = localScore_]() { done(ok, score); },
-            delay_);
+            [done = std::move(done), ok = scoreLoadResult_, score]() { done(ok, score); }, delay_);
     }
 }
 

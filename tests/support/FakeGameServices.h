@@ -49,6 +49,7 @@ public:
     void SetResetResult(bool success) { resetResult_ = success; }
     void SetDescriptions(std::vector<AchievementDescription> d) { descriptions_ = std::move(d); }
     void SetStates(std::vector<AchievementState> s) { states_ = std::move(s); }
+    // The local player's score, answered to queries of its board (boardId) only.
     void SetLocalScore(std::optional<LeaderboardScore> score, bool success = true);
 
     // What was asked.

@@ -216,12 +216,13 @@ void BindGuildOperations(Object& canvas, GameManager& gm) {
     if (gm.myGuildMenu && gm.myGuildMenu->SmiteRefillADBack)
         PressableAt(&gm.myGuildMenu->SmiteRefillADBack->object(), gm, &GameManager::RefillSmiteAD);
 
-    // Training and divorce sit on the member line of the focus box, left of the gift.
+    // Training and divorce sit in the focus box's top right, beside the member's name and above the
+    // gift: the stat sheet under the member line stays clear.
     if (Object* member = FindNamed(canvas, "FocusMenuForNPC"))
         if (FindNamed(*member, "TrainingButton") == nullptr) {
-            Pressable(*member, "TrainingButton", {392.0f, -100.0f}, {250.0f, 84.0f}, kTrainWords, gm,
+            Pressable(*member, "TrainingButton", {425.0f, 100.0f}, {185.0f, 80.0f}, kTrainWords, gm,
                       &GameManager::Training);
-            Pressable(*member, "DivorceButton", {130.0f, -100.0f}, {250.0f, 84.0f}, kDivorceWords, gm,
+            Pressable(*member, "DivorceButton", {234.0f, 100.0f}, {185.0f, 80.0f}, kDivorceWords, gm,
                       &GameManager::Divorce);
         }
 

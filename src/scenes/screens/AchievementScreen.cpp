@@ -4,6 +4,7 @@
 
 #include "engine/Screen.h"
 #include "engine/ui/PointerHandlers.h"
+#include "flow/GameManager.h"
 #include "scenes/screens/ScreenLayout.h"
 #include "screens/AchievementItem.h"
 #include "screens/AchievementMenu.h"
@@ -16,6 +17,8 @@ using engine::Vec2;
 namespace {
 
 constexpr Words kLoadingWords{"불러오는 중…", "Loading…", "読み込み中…"};
+// The caption of the button that opens the platform's achievements view.
+constexpr int kAchievementsViewButtonText = 441;
 constexpr float kViewHeight = 1320.0f;
 constexpr float kRowHeight = 120.0f;
 
@@ -92,6 +95,11 @@ void BuildAchievementScreen(engine::Object& content, AchievementMenu& menu) {
     menu.myContents = rect;
     menu.ListRoot = &list;
     view.AddComponent<DragScroll>().content = rect;
+    // The platform's own achievements view, under the list.
+    TextButton(content, "AchievementsViewButton", {0.0f, -840.0f}, {520.0f, 110.0f},
+               kAchievementsViewButtonText, [] {
+                   if (GameManager* gm = GameManager::one.get()) gm->ShowAchievementUI();
+               });
     engine::Text& loading =
         WordsLabel(content, "LoadingIcon", {0.0f, 610.0f}, {600.0f, 60.0f}, 36, kLoadingWords);
     menu.LoadingIcon = &loading.object();

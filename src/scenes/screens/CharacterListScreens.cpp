@@ -1,7 +1,9 @@
 #include "scenes/screens/CharacterListScreens.h"
 
+#include <algorithm>
 #include <string>
 
+#include "data/CharacterData.h"
 #include "flow/GameManager.h"
 #include "scenes/screens/ScreenLayout.h"
 #include "screens/CharaInfoPopup.h"
@@ -19,8 +21,11 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kCells = 36;
-constexpr int kColumns = 6;
+// The grid's area and a cell at full size with its pitch; a long table shrinks its cells to fit.
+constexpr Vec2 kGridSize{1000.0f, 1260.0f};
+constexpr Vec2 kCellPitch{165.0f, 205.0f};
+constexpr int kMinColumns = 6;
+constexpr int kMaxColumns = 10;
 constexpr Words kHeroTabWords{"영웅", "Heroes", "ヒーロー"};
 constexpr Words kMemberTabWords{"길드원", "Members", "メンバー"};
 constexpr Words kMonsterTabWords{"몬스터", "Monsters", "モンスター"};
@@ -35,10 +40,33 @@ engine::Button& WordsButton(engine::Object& parent, const std::string& name, Vec
     return b;
 }
 
-HeroIcon& BuildCell(engine::Object& grid, int n) {
-    const float x = -412.5f + 165.0f * static_cast<float>(n % kColumns);
-    const float y = 512.0f - 205.0f * static_cast<float>(n / kColumns);
+// The columns, rows and scale that fit `cells` cells into the grid at the largest size (never
+// above full size); the cells fill the rows from the top left, the block centred in the grid.
+struct GridShape {
+    int columns = kMinColumns;
+    int rows = 1;
+    float scale = 0.0f;
+};
+
+GridShape ShapeFor(int cells) {
+    GridShape best;
+    for (int columns = kMinColumns; columns <= kMaxColumns; ++columns) {
+        const int rows = std::max(1, (cells + columns - 1) / columns);
+        const float scale = std::min({1.0f, kGridSize.x / (kCellPitch.x * static_cast<float>(columns)),
+                                      kGridSize.y / (kCellPitch.y * static_cast<float>(rows))});
+        if (scale > best.scale) best = {columns, rows, scale};
+    }
+    return best;
+}
+
+HeroIcon& BuildCell(engine::Object& grid, int n, const GridShape& shape) {
+    const Vec2 pitch = kCellPitch * shape.scale;
+    const float x =
+        pitch.x * (static_cast<float>(n % shape.columns) - 0.5f * static_cast<float>(shape.columns - 1));
+    const float y =
+        pitch.y * (0.5f * static_cast<float>(shape.rows - 1) - static_cast<float>(n / shape.columns));
     engine::Object& cell = Element(grid, "Cell" + std::to_string(n), {x, y}, {155.0f, 195.0f});
+    cell.transform().SetLocalScale({shape.scale, shape.scale, 1.0f});
     HeroIcon& icon = cell.AddComponent<HeroIcon>();
     icon.MyNum = n;
     icon.Frame = &Fill(cell, {0.55f, 0.45f, 0.3f, 0.9f}, true);
@@ -58,6 +86,23 @@ HeroIcon& BuildCell(engine::Object& grid, int n) {
         if (HeroIcon* i = self.get()) i->ClickMyIcon();
     });
     return icon;
+}
+
+// A clear cover over the whole screen that takes presses: laid just under a pop-up, it keeps
+// everything beneath that pop-up (the lists, the guild hall, a pop-up under it) from being pressed.
+engine::Object& PressCover(engine::Object& layer, const std::string& name) {
+    engine::Object& cover = StretchedElement(layer, name);
+    Fill(cover, engine::Color::Clear(), true);
+    cover.SetActive(false);
+    return cover;
+}
+
+const CharacterData* TableOf(const HeroMenu& menu, const GameManager* gm) {
+    if (gm == nullptr) return nullptr;
+    const engine::Ref<CharacterData>& table = menu.isHeroMenu  ? gm->HeroCharaData
+                                              : menu.isMobMenu ? gm->BossCharaData
+                                                               : gm->NPCCharaData;
+    return table.get();
 }
 
 }  // namespace
@@ -81,10 +126,15 @@ void BuildCharacterList(engine::Object& content, HeroMenu& menu, const engine::R
                         });
         menu.*(tabs[t].field) = b.object().GetComponent<engine::Image>();
     }
-    engine::Object& grid = Element(content, "Grid", {0.0f, -100.0f}, {1000.0f, 1260.0f});
+    engine::Object& grid = Element(content, "Grid", {0.0f, -100.0f}, kGridSize);
     Fill(grid, kRowBack);
-    for (int n = 0; n < kCells; ++n)
-        menu.Heros.emplace_back(&BuildCell(grid, n));
+    // One cell for every row of the list's table, no more: a cell past the table would read a row
+    // that is not there, and a row without a cell could never be seen or chosen.
+    const CharacterData* table = TableOf(menu, gm.get());
+    const int cells = table != nullptr ? table->CharacterDataTotal() : 0;
+    const GridShape shape = ShapeFor(cells);
+    for (int n = 0; n < cells; ++n)
+        menu.Heros.emplace_back(&BuildCell(grid, n, shape));
     if (!menu.isHeroMenu) return;
     const engine::Ref<HeroMenu> self(menu);
     TextButton(content, "SetHeroButton", {-330.0f, -790.0f}, {310.0f, 110.0f}, 49, [self] {
@@ -107,10 +157,12 @@ void BuildTownPopups(MessageManager& messages, GameManager& gm) {
     area.SetSizeDelta({0.0f, 0.0f});
 
     // The character pop-up.
+    engine::Object& charaCover = PressCover(layer, "CharaInfoBlocker");
     engine::Object& box = Element(layer, "CharaInfoPopup", {0.0f, 0.0f}, {1000.0f, 1500.0f});
     Fill(box, kBoxBack, true);
     CharaInfoPopup& popup = box.AddComponent<CharaInfoPopup>();
     popup.myZoom = &box.AddComponent<ZoomBox>();
+    popup.myZoom->Blocker = &charaCover;
     const engine::Ref<CharaInfoPopup> self(popup);
     popup.FocusImage = &PictureElement(box, "FocusImage", {-300.0f, 520.0f}, {300.0f, 300.0f});
     popup.FocusName =
@@ -181,10 +233,12 @@ void BuildTownPopups(MessageManager& messages, GameManager& gm) {
     box.SetActive(false);
 
     // The skill pop-up, over the character pop-up.
+    engine::Object& skillCover = PressCover(layer, "SkillInfoBlocker");
     engine::Object& skillBox = Element(layer, "SkillInfoPopup", {0.0f, 0.0f}, {900.0f, 600.0f});
     Fill(skillBox, {0.12f, 0.1f, 0.16f, 0.98f}, true);
     SkillInfoPopup& skill = skillBox.AddComponent<SkillInfoPopup>();
     skill.myZoom = &skillBox.AddComponent<ZoomBox>();
+    skill.myZoom->Blocker = &skillCover;
     skill.SkillName = &Label(skillBox, "SkillName", {0.0f, 210.0f}, {820.0f, 80.0f}, 50,
                              engine::TextAnchor::MiddleCenter, true);
     skill.SkillMP =

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/GameManager.h"
 #include "scenes/screens/ScreenLayout.h"
 #include "screens/DungeonMenu.h"
 #include "screens/MissionItem.h"
@@ -13,6 +14,9 @@ using namespace screens_layout;
 using engine::Vec2;
 
 namespace {
+
+// The caption of the button that opens the platform's leaderboard view.
+constexpr int kLeaderboardButtonText = 440;
 
 constexpr std::string_view kStageIcon = "attacks/sword-human.png";
 constexpr std::string_view kBossIcon = "items/flame-sword.png";
@@ -89,6 +93,10 @@ void BuildDungeonScreen(engine::Object& content, DungeonMenu& menu) {
         &Label(content, "MaxScore", {0.0f, 470.0f}, {900.0f, 70.0f}, 44, engine::TextAnchor::MiddleCenter);
     menu.Rank =
         &Label(content, "Rank", {0.0f, 390.0f}, {900.0f, 70.0f}, 44, engine::TextAnchor::MiddleCenter);
+    // The platform's own view of the whole dungeon board, between the statue and the party.
+    TextButton(content, "LeaderboardButton", {0.0f, -270.0f}, {440.0f, 110.0f}, kLeaderboardButtonText, [] {
+        if (GameManager* gm = GameManager::one.get()) gm->ShowLeaderboardUI();
+    });
     BuildPartyStrip(content, menu.PartyIcon, menu.PartyName);
 }
 
