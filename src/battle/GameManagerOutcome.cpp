@@ -267,6 +267,9 @@ void GameManager::GameOver() {
         StopRoutine(floorRoutine);
         pendingFloorBonus = 0;
         engine::Time::SetTimeScale(1.0f);
+        // The floor change's fade to black runs on its own: the end panel must stay in sight.
+        StopRoutine(floorFadeRoutine);
+        if (engine::Image* cover = myBlackScreen.get()) cover->object().SetActive(false);
     }
     isBattleEnded = true;
     PlayerData* player = Player();

@@ -608,6 +608,40 @@ TEST_F(DungeonRunTest, TheGuildMastersFallDuringTheFloorChangeEndsTheRun) {
     ExpectCleanGuild();
 }
 
+// A fall in the last second of the floor change, once the bonus is counted and the screen darkens
+// for the next floor: the end panel shows in full, no black cover stays over it, and its button
+// takes the player home.
+TEST_F(DungeonRunTest, TheGuildMastersFallWhileTheNextFloorFadesInLeavesTheEndPanelInSight) {
+    StartRun();
+    WinFloor(10.0f);
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->floorFadeRoutine.IsRunning(); }, Frames(6.0)));
+    EXPECT_EQ(gm->pendingFloorBonus, 0) << "the bonus is paid";
+    driver.Step(Frames(0.6));
+    ASSERT_TRUE(gm->myBlackScreen->object().activeInHierarchy());
+    ASSERT_TRUE(gm->floorRoutine.IsRunning());
+    gm->Party[0]->Die(0);
+    driver.Step(Frames(3.0));
+    EXPECT_FALSE(FloorChanging());
+    const engine::Object& panel = *gm->myResultMessage->DungeonEnd;
+    ASSERT_TRUE(panel.activeInHierarchy());
+    const engine::Image& cover = *gm->myBlackScreen;
+    EXPECT_TRUE(!cover.object().activeInHierarchy() || cover.color().a == 0.0f);
+    // The panel's button is the topmost thing under a finger at its centre.
+    engine::Object* finish = nullptr;
+    for (engine::Transform* child : panel.transform().children())
+        if (child->object().name() == "FinishButton") finish = &child->object();
+    ASSERT_NE(finish, nullptr);
+    const engine::Quad q = finish->GetComponent<engine::Image>()->ScreenQuad();
+    const engine::Vec2 centre = (q.p[0] + q.p[2]) * 0.5f;
+    const engine::Graphic* top = engine::EventSystem::Raycast(centre);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(&top->object(), finish);
+    driver.Tap(centre);
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(4.0)));
+    driver.Step(Frames(1.0));
+    ExpectCleanGuild();
+}
+
 TEST_F(DungeonRunTest, LeavingDuringTheFloorChangeKeepsTheBestFloorAndScore) {
     player().MaxScore = 0;
     player().MaxDungeonLevel = 0;
