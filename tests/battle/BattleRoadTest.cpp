@@ -155,6 +155,42 @@ TEST_F(BattleRoadTest, AGameOverEndsOncePaysNothingAndGoesHome) {
     EXPECT_EQ(gm->FailCounter, 0);
 }
 
+// Each outcome cuts the battle's sounds still ringing (blows, the fall) before its banner pops in
+// with its own sound, which plays on.
+TEST_F(BattleRoadTest, EveryOutcomeStopsTheBattlesSoundsBeforeItsBanner) {
+    using Kind = engine::RecordingAudio::Call::Kind;
+    enum class End { Success, Failure, GameOver };
+    for (End end : {End::Success, End::Failure, End::GameOver}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        StartCampaign(0);
+        sound.audio.Clear();
+        if (end == End::GameOver)
+            gm->Party[0]->Die(0);
+        else
+            KillEnemies(end == End::Success ? 0 : -1);
+        // A won or lost stage stops them at the end of its slow motion, not at the last blow.
+        if (end != End::GameOver) {
+            EXPECT_EQ(sound.audio.Count(Kind::StopClips), 0u);
+        }
+        Settle();
+        driver.Step();
+        const std::vector<engine::RecordingAudio::Call>& calls = sound.audio.calls();
+        const auto stop =
+            std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.kind == Kind::StopClips; });
+        ASSERT_NE(stop, calls.end());
+        EXPECT_EQ(sound.audio.Count(Kind::StopClips), 1u);
+        const int banner = gm->myResultMessage->Sounds[static_cast<std::size_t>(end)];
+        EXPECT_NE(
+            std::find_if(stop, calls.end(),
+                         [banner](const auto& c) { return c.kind == Kind::PlayClip && c.number == banner; }),
+            calls.end())
+            << "the banner's sound " << banner << " follows the stop";
+        CloseBoxes();
+        Leave();
+        CloseBoxes();
+    }
+}
+
 TEST_F(BattleRoadTest, ASecondBattleButtonDuringTheFadeStartsNothing) {
     gm->nowArea = 0;
     gm->nowStage = 0;
