@@ -11,6 +11,8 @@
 #include "battle/ResultMessage.h"
 #include "battle/SkillButtons.h"
 #include "battle/StoryUnlockRules.h"
+#include "data/AchieveName.h"
+#include "data/AchievementData.h"
 #include "data/StageManager.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
@@ -229,10 +231,19 @@ TEST_F(BattleRoadTest, LeavingInEveryPhaseEndsOnce) {
             gm->RestartOK();
             gm->Restart();
         }
-        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
-        driver.Step(Frames(3.0));
+        // Left before the banner released the fighters, they are never released afterwards.
+        bool released = false;
+        const auto watch = [&] {
+            released = released || gm->isBattleStarted;
+            return gm->GameState == GS::Guild;
+        };
+        ASSERT_TRUE(driver.StepUntil(watch, Frames(2.0)));
+        for (int frame = 0; frame < Frames(3.0); ++frame) {
+            driver.Step();
+            watch();
+        }
         ExpectCleanGuild();
-        EXPECT_FALSE(gm->isBattleStarted && phase == Phase::BeforeRelease);
+        EXPECT_FALSE(released && phase == Phase::BeforeRelease);
         // No battle music starts after the battle was left.
         for (const auto& call : sound.audio.calls()) {
             if (call.kind == engine::RecordingAudio::Call::Kind::PlayMusic) {
@@ -435,14 +446,35 @@ TEST_F(BattleRoadTest, AReplayedStagePaysHalfWithoutTheNewStageLine) {
 }
 
 TEST_F(BattleRoadTest, FiveFailuresInARowReportTheAchievementAndASuccessResets) {
+    const std::string id = game::AchievementData::AchieveCode(
+        static_cast<int>(game::AchieveName::achievementFailed5LasthitInARaw));
+    ASSERT_FALSE(id.empty());
+    const auto reports = [&] {
+        return std::count_if(services.gameServices().ProgressReports().begin(),
+                             services.gameServices().ProgressReports().end(),
+                             [&](const auto& r) { return r.achievementId == id && r.percent == 100.0; });
+    };
     gm->SpecialType = 2;  // a weekday mission pays nothing for a failure
     const int gold = player().Gold;
-    for (int i = 0; i < 5; ++i)
+    // Reported at the fifth failure in a row and again at every further one.
+    for (int i = 1; i <= 6; ++i) {
         gm->Failed();
-    EXPECT_EQ(gm->FailCounter, 5);
+        EXPECT_EQ(reports(), std::max(0, i - 4)) << "failure " << i;
+    }
+    EXPECT_EQ(gm->FailCounter, 6);
     EXPECT_EQ(player().Gold, gold);
+    // A game over leaves the count as it is.
+    gm->isBattleEnded = false;
+    gm->GameOver();
+    EXPECT_EQ(gm->FailCounter, 6);
     gm->Success();
     EXPECT_EQ(gm->FailCounter, 0);
+    // After a success the count starts again: four more failures report nothing.
+    for (int i = 0; i < 4; ++i)
+        gm->Failed();
+    EXPECT_EQ(reports(), 2);
+    gm->Failed();
+    EXPECT_EQ(reports(), 3);
 }
 
 // The level roll works from the results kept at the outcome, also after the fighters are gone.

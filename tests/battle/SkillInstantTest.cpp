@@ -1,3 +1,7 @@
+#include <utility>
+#include <vector>
+
+#include "battle/EffectLife.h"
 #include "battle/SkillFixture.h"
 
 namespace battle_test {
@@ -25,10 +29,27 @@ TEST_F(SkillTest, ManaBurnDrainsWhatThereIsAndHitsForAsMuch) {
         EXPECT_NEAR(e.nowHP, 1000.0f - c.drained, 1e-3);
         Seconds(1.0f);
     }
-    // A target slot out of range is struck by nobody, and read from nowhere.
+    // A target slot out of range is struck by nobody, and read from nowhere: the cast goes ahead
+    // (its charge is spent) but no fighter loses HP or MP, and no lightning, sound or effect shows.
+    Seconds(1.0f);
+    std::vector<std::pair<float, float>> before;
+    for (game::Character* c : All())
+        before.emplace_back(c->nowHP, c->nowMP);
+    const int lines = Count<game::Thunder>();
+    const int effects = Count<game::EffectLife>();
+    audio.Clear();
     m.myState = game::AIState::Idle;
     m.myTarget = 7;
     EXPECT_TRUE(m.CastSkill(0));
+    EXPECT_EQ(m.myState, game::AIState::Skill);
+    const std::vector<game::Character*> all = All();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i]->nowHP, before[i].first) << all[i]->object().name();
+        EXPECT_EQ(all[i]->nowMP, before[i].second) << all[i]->object().name();
+    }
+    EXPECT_EQ(Count<game::Thunder>(), lines);
+    EXPECT_EQ(Sounds(3), 0);
+    EXPECT_EQ(Count<game::EffectLife>(), effects);
 }
 
 TEST_F(SkillTest, AbsorbTakesStatsFellsFriendsAndCostsAffection) {
