@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "guild/PartyUIBox.h"
 #include "screens/MissionItem.h"
 #include "screens/MissionMenu.h"
+#include "services/JsonRows.h"
 
 namespace {
 
@@ -554,6 +558,131 @@ TEST_F(BattleRoadTest, StoryUnlockRules) {
             EXPECT_TRUE(p.EventOpen[static_cast<std::size_t>(chosen)]);
         }
     }
+}
+
+// The rules of events 3, 4, 5, 19, 20 and 21, each from a state where every earlier rule fails.
+// The delivered areas 1 and 3 end at the stages these rules need (their closing event would be
+// chosen first), so those areas are lengthened here by copies of their last stage.
+class LaterStoryRules : public BattleRoadTest {
+protected:
+    void LengthenArea(int area, int count) {
+        std::ifstream in(std::string(GUILDHALL_SOURCE_DIR) + "/content/tables/Stage_Area" +
+                         std::to_string(area) + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        services::JsonRows::Result sheet = services::JsonRows::Parse(text.str());
+        ASSERT_TRUE(sheet.ok);
+        while (static_cast<int>(sheet.rows.size()) < count + 1) {
+            services::JsonRows::Row copy = sheet.rows.back();
+            copy.Set("Row", std::to_string(sheet.rows.size()));
+            sheet.rows.push_back(copy);
+        }
+        ASSERT_TRUE(gm->Stages->AreaTable(area)->SetStageData(sheet.rows, false));
+        ASSERT_EQ(gm->Stages->AreaTable(area)->StageDataTotal(), count);
+    }
+
+    // A record on which no rule holds at stage 0 of area 1.
+    void Quiet(game::PlayerData& p) {
+        p.EventOpen.assign(22, false);
+        p.EventOpen[17] = true;  // area 1's stage beyond 20
+        p.AreaOpen = 1;
+        p.nowSmite = 3;
+        p.SumLevel = 0;
+        p.MaxLevelOfAll = 0;
+        std::fill(p.AllGuildLevel.begin(), p.AllGuildLevel.end(), 1);
+        std::fill(p.AllGuildFaction.begin(), p.AllGuildFaction.end(), 0);
+        std::fill(p.StageLimit.begin(), p.StageLimit.end(), 0);
+        for (game::GuildCharacter& c : gm->myGuildMenu->GuildCharacters)
+            c.Stamina = 100;
+    }
+
+    int Choose(int area, int stage) {
+        gm->nowArea = area;
+        gm->nowStage = stage;
+        return game::StoryUnlockRules::Choose(*gm, player(), gm->myGuildMenu.get());
+    }
+};
+
+TEST_F(LaterStoryRules, EventsThreeFourAndFiveFollowTheRecord) {
+    game::PlayerData& p = player();
+    Quiet(p);
+    ASSERT_EQ(Choose(1, 0), -1);
+    // 3: the stage limit of area 0 beyond 13.
+    Quiet(p);
+    p.StageLimit[0] = 13;
+    EXPECT_EQ(Choose(1, 0), -1);
+    p.StageLimit[0] = 14;
+    EXPECT_EQ(Choose(1, 0), 3);
+    EXPECT_TRUE(p.EventOpen[3]);
+    EXPECT_EQ(LocalValue("nTutorialOpen_3"), std::optional<std::string>("True"));
+    // 4: a roster member out of stamina, once event 1 was seen; the guild master's slot does not
+    // count.
+    Quiet(p);
+    gm->myGuildMenu->GuildCharacters[0].Stamina = 0;
+    EXPECT_EQ(Choose(1, 0), -1);
+    gm->myGuildMenu->GuildCharacters[2].Stamina = 0;
+    EXPECT_EQ(Choose(1, 0), -1) << "event 1 not seen yet";
+    p.EventOpen[1] = true;
+    EXPECT_EQ(Choose(1, 0), 4);
+    // 5: the highest level of all beyond 9.
+    Quiet(p);
+    p.MaxLevelOfAll = 9;
+    EXPECT_EQ(Choose(1, 0), -1);
+    p.MaxLevelOfAll = 10;
+    EXPECT_EQ(Choose(1, 0), 5);
+}
+
+TEST_F(LaterStoryRules, EventsNineteenAndTwentyOpenTheirAreas) {
+    LengthenArea(1, 50);
+    game::PlayerData& p = player();
+    // 19: area 1 beyond stage 40 while at most 2 areas are open; it opens the third.
+    Quiet(p);
+    p.AreaOpen = 2;
+    EXPECT_EQ(Choose(1, 40), -1);
+    EXPECT_EQ(p.AreaOpen, 2);
+    EXPECT_EQ(Choose(1, 41), 19);
+    EXPECT_EQ(p.AreaOpen, 3);
+    EXPECT_EQ(LocalValue("nAreaOpen"), std::optional<std::string>("3"));
+    // Seen, the area still opens; with 3 open nothing more happens.
+    Quiet(p);
+    p.EventOpen[19] = true;
+    p.AreaOpen = 1;
+    EXPECT_EQ(Choose(1, 45), -1);
+    EXPECT_EQ(p.AreaOpen, 3);
+    EXPECT_EQ(Choose(1, 45), -1);
+    EXPECT_EQ(p.AreaOpen, 3);
+    // 20: area 2 beyond stage 51 while at most 3 are open; it opens the fourth.
+    Quiet(p);
+    p.AreaOpen = 3;
+    EXPECT_EQ(Choose(2, 51), -1);
+    EXPECT_EQ(Choose(2, 52), 20);
+    EXPECT_EQ(p.AreaOpen, 4);
+    Quiet(p);
+    p.AreaOpen = 4;
+    EXPECT_EQ(Choose(2, 60), -1);
+    EXPECT_EQ(p.AreaOpen, 4);
+}
+
+TEST_F(LaterStoryRules, EventTwentyOneComesWithAChanceOfOneInFive) {
+    LengthenArea(3, 40);
+    game::PlayerData& p = player();
+    Quiet(p);
+    EXPECT_EQ(Choose(3, 20), -1);
+    int chosen = 0;
+    constexpr int kWins = 500;
+    for (int i = 0; i < kWins; ++i) {
+        p.EventOpen[21] = false;
+        const int e = Choose(3, 21 + i % 10);
+        ASSERT_TRUE(e == -1 || e == 21) << e;
+        chosen += e == 21 ? 1 : 0;
+    }
+    // 20 in 100: about 100 of 500.
+    EXPECT_GT(chosen, 65);
+    EXPECT_LT(chosen, 140);
+    // Once seen it is not offered again.
+    p.EventOpen[21] = true;
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Choose(3, 25), -1);
 }
 
 TEST_F(BattleRoadTest, AreaOpeningsHappenWhetherOrNotTheirEventIsFree) {
