@@ -22,7 +22,7 @@ using game::GS;
 class AfterBattleTest : public guild_test::GuildHallScene {
 protected:
     void SetUp() override {
-        StartHall();
+        StartHall(12, JoinedRows());
         engine::Random::Seed(777);
         player().Party_3_Open = true;
         player().Party_4_Open = true;
@@ -33,6 +33,9 @@ protected:
         player().CharacterToken = -1000;
         driver.Step();
     }
+
+    // How many of the 12 member rows have joined at the start.
+    virtual int JoinedRows() const { return 12; }
 
     // The member rows of party boxes 1 to 3.
     std::vector<int> PartyRows() {
@@ -336,6 +339,44 @@ TEST_F(AfterBattleTest, AMondayWinWithoutADrawRaisesOneMembersLevel) {
     EXPECT_EQ(BoxTitle(), Text(66));
     const std::string name = gm->NPCCharaData->Row(raised)->Name();
     EXPECT_EQ(BoxBody(), game::StringStore_Google::one->SetStr(67, name, "8"));
+    CloseBoxes();
+}
+
+// Three of twelve member rows joined: a won battle without a class draw draws a member when
+// d = R(0, 6 x 3 + 100) is at most the number of rows not joined; a lost battle never does.
+class MemberDrawTest : public AfterBattleTest {
+protected:
+    int JoinedRows() const override { return 3; }
+};
+
+TEST_F(MemberDrawTest, WinsDrawANewMemberAtTheirChanceAndLossesNever) {
+    const auto joined = [this] {
+        return std::count_if(player().AllGuildJoin.begin(), player().AllGuildJoin.end(),
+                             [](int j) { return j > 0; });
+    };
+    ASSERT_EQ(player().SumGuild, 3);
+    const auto before = joined();
+    for (int i = 0; i < 10; ++i) {
+        StartCampaign(0);
+        Win(-1);
+        CloseBoxes();
+        Leave();
+        ASSERT_EQ(joined(), before) << "a loss draws nobody";
+    }
+    int wins = 0;
+    while (joined() == before && wins < 80) {
+        StartCampaign(0);
+        Win(0);
+        CloseBoxes();
+        Leave();
+        ++wins;
+        ASSERT_LE(joined(), before + 1) << "one member per win at most";
+        if (joined() > before) {
+            EXPECT_EQ(BoxTitle(), Text(165)) << "the new member's notice";
+        }
+    }
+    EXPECT_EQ(joined(), before + 1) << "no member in " << wins << " wins";
+    EXPECT_EQ(player().CharacterToken, -1000 + wins) << "no class was drawn meanwhile";
     CloseBoxes();
 }
 
