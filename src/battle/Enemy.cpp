@@ -257,6 +257,15 @@ engine::Routine Enemy::doDie() {
 void Enemy::InitializeZombie(CharacterSet Target, int zombieLevel, engine::Vec3 StartPosition) {
     GameManager* gm = GameManager::one.get();
     if (gm == nullptr) return;
+    // The slot may still be dying, or lie thinned and hidden by its death: the zombie rises whole.
+    StopRoutine(corDie);
+    corDie = {};
+    transform().SetLocalRotation(0.0f);
+    transform().SetLocalScale(engine::Vec3::One());
+    if (engine::WorldText* tag = NameTag.get()) tag->object().SetActive(true);
+    myState = AIState::Idle;
+    AttackPreDelay = AttackPostDelay = 0.0f;
+    ComboCount = 0;
     myData = Target;
     KillCount = 0;
     if (engine::Object* bar = HP_Bar.get()) bar->SetActive(true);

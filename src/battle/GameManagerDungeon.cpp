@@ -76,7 +76,7 @@ engine::Routine GameManager::FadeToRestart() {
     player->NowScore += bonus;
     pendingFloorBonus = 0;
     if (player->NowScore >= player->MaxScore) player->MaxScore = player->NowScore;
-    StartRoutine(DoFadeIn(1.0f));
+    floorFadeRoutine = StartRoutine(DoFadeIn(1.0f));
     if (BGMmanager* music = myBGM.get()) music->Stop(1.0f);
     co_await engine::WaitSeconds(1.2);
     WriteDungeonReadOuts(player->NowScore);

@@ -5,6 +5,7 @@
 #include "battle/ResultMessage.h"
 #include "battle/SkillButtons.h"
 #include "data/StringStore_Google.h"
+#include "engine/Audio.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
@@ -131,6 +132,7 @@ void GameManager::SettlePendingOutcome() {
 }
 
 void GameManager::Success() {
+    myAudio().StopClips();
     FailCounter = 0;
     if (ResultMessage* banners = myResultMessage.get()) banners->DisplaySuccess();
     SendOutcome("StageClear");
@@ -230,6 +232,7 @@ void GameManager::Success() {
 }
 
 void GameManager::Failed() {
+    myAudio().StopClips();
     if (ResultMessage* banners = myResultMessage.get()) banners->DisplayFailed();
     PlayerData* player = Player();
     FailCounter += 1;
@@ -258,6 +261,7 @@ void GameManager::Failed() {
 
 void GameManager::GameOver() {
     GotSuccess = false;
+    myAudio().StopClips();
     // In a dungeon run the guild master's fall ends the run even after the floor was won: the
     // pending floor change never starts over the end panel.
     const bool floorPending = isDungeonAttack && (pendingOutcome != 0 || floorRoutine.IsRunning());
@@ -267,6 +271,9 @@ void GameManager::GameOver() {
         StopRoutine(floorRoutine);
         pendingFloorBonus = 0;
         engine::Time::SetTimeScale(1.0f);
+        // The floor change's fade to black runs on its own: the end panel must stay in sight.
+        StopRoutine(floorFadeRoutine);
+        if (engine::Image* cover = myBlackScreen.get()) cover->object().SetActive(false);
     }
     isBattleEnded = true;
     PlayerData* player = Player();

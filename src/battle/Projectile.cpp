@@ -66,7 +66,8 @@ void Projectile::Update() {
     if (MoveType == kArc) {
         nowDirectPos = MoveTowards(nowDirectPos, originalTargetPos, step);
         const float b = engine::Vec3::Distance(nowDirectPos, originalTargetPos);
-        const float s = originalDist > 0.0f ? (originalDist - b) * kPi / originalDist : kPi;
+        // At the aim point the hop has ended: (d - 0) x 3.14 / d can round one unit below 3.14.
+        const float s = originalDist > 0.0f && b > 0.0f ? (originalDist - b) * kPi / originalDist : kPi;
         engine::Log::Debug("SinAngle = " + engine::text::ShortestFloat(s) +
                            " / OrigDist = " + engine::text::ShortestFloat(originalDist) +
                            " / bottomDist = " + engine::text::ShortestFloat(b));

@@ -30,6 +30,8 @@ public:
     virtual bool IsMusicPlaying() const = 0;
     // Plays `clip` once; clips overlap each other and the music.
     virtual void PlayClip(int clip, float volume = 1.0f) = 0;
+    // Cuts every clip that still sounds; the music plays on.
+    virtual void StopClips() = 0;
 
     // The installed player; a silent one until the program installs another. Not owned.
     static Audio& Get();

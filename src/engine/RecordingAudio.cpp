@@ -40,6 +40,10 @@ void RecordingAudio::PlayClip(int clip, float volume) {
     calls_.push_back({Call::Kind::PlayClip, clip, ClampVolume(volume), false, 0.0f});
 }
 
+void RecordingAudio::StopClips() {
+    calls_.push_back({Call::Kind::StopClips, -1, 0.0f, false, 0.0f});
+}
+
 std::size_t RecordingAudio::Count(Call::Kind kind) const {
     return static_cast<std::size_t>(
         std::count_if(calls_.begin(), calls_.end(), [kind](const Call& c) { return c.kind == kind; }));

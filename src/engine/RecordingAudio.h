@@ -13,7 +13,7 @@ namespace engine {
 class RecordingAudio : public Audio {
 public:
     struct Call {
-        enum class Kind { PlayMusic, StopMusic, SetMusicVolume, PlayClip };
+        enum class Kind { PlayMusic, StopMusic, SetMusicVolume, PlayClip, StopClips };
         Kind kind;
         int number = -1;  // track or clip; -1 for calls without one
         float volume = 0.0f;
@@ -26,6 +26,7 @@ public:
     void SetMusicVolume(float volume) override;
     bool IsMusicPlaying() const override;
     void PlayClip(int clip, float volume = 1.0f) override;
+    void StopClips() override;
 
     const std::vector<Call>& calls() const { return calls_; }
     std::size_t Count(Call::Kind kind) const;

@@ -375,6 +375,7 @@ public:
     engine::RoutineHandle battleStartRoutine;
     engine::RoutineHandle outcomeRoutine;
     engine::RoutineHandle floorRoutine;
+    engine::RoutineHandle floorFadeRoutine;
     bool isLeaving = false;
     int pendingOutcome = 0;  // 1 success, -1 failure, while the last-hit slow motion runs
     int pendingOutcomeIndex = -1;

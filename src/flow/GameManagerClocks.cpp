@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -180,8 +181,11 @@ void GameManager::StepSmiteBars() {
         const auto stock = static_cast<float>(player.maxSmite);
         const float running =
             static_cast<float>(player.nowSmite + (kSmiteIntervalSeconds - s) / kSmiteIntervalSeconds);
-        SetScale(hall->SmiteFill, {1.0f, running / stock, 1.0f});
-        SetScale(hall->SmiteFill2, {1.0f, static_cast<float>(player.nowSmite) / stock, 1.0f});
+        // A clock set back leaves the refill time far ahead and the share deep below 0: the bars
+        // stay within their frame.
+        SetScale(hall->SmiteFill, {1.0f, std::clamp(running / stock, 0.0f, 1.0f), 1.0f});
+        SetScale(hall->SmiteFill2,
+                 {1.0f, std::clamp(static_cast<float>(player.nowSmite) / stock, 0.0f, 1.0f), 1.0f});
     } else {
         SetScale(hall->SmiteFill, engine::Vec3::One());
         SetScale(hall->SmiteFill2, engine::Vec3::One());

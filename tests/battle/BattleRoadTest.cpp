@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@
 #include "battle/ResultMessage.h"
 #include "battle/SkillButtons.h"
 #include "battle/StoryUnlockRules.h"
+#include "data/AchieveName.h"
+#include "data/AchievementData.h"
 #include "data/StageManager.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
@@ -18,6 +23,7 @@
 #include "guild/PartyUIBox.h"
 #include "screens/MissionItem.h"
 #include "screens/MissionMenu.h"
+#include "services/JsonRows.h"
 
 namespace {
 
@@ -155,6 +161,42 @@ TEST_F(BattleRoadTest, AGameOverEndsOncePaysNothingAndGoesHome) {
     EXPECT_EQ(gm->FailCounter, 0);
 }
 
+// Each outcome cuts the battle's sounds still ringing (blows, the fall) before its banner pops in
+// with its own sound, which plays on.
+TEST_F(BattleRoadTest, EveryOutcomeStopsTheBattlesSoundsBeforeItsBanner) {
+    using Kind = engine::RecordingAudio::Call::Kind;
+    enum class End { Success, Failure, GameOver };
+    for (End end : {End::Success, End::Failure, End::GameOver}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        StartCampaign(0);
+        sound.audio.Clear();
+        if (end == End::GameOver)
+            gm->Party[0]->Die(0);
+        else
+            KillEnemies(end == End::Success ? 0 : -1);
+        // A won or lost stage stops them at the end of its slow motion, not at the last blow.
+        if (end != End::GameOver) {
+            EXPECT_EQ(sound.audio.Count(Kind::StopClips), 0u);
+        }
+        Settle();
+        driver.Step();
+        const std::vector<engine::RecordingAudio::Call>& calls = sound.audio.calls();
+        const auto stop =
+            std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.kind == Kind::StopClips; });
+        ASSERT_NE(stop, calls.end());
+        EXPECT_EQ(sound.audio.Count(Kind::StopClips), 1u);
+        const int banner = gm->myResultMessage->Sounds[static_cast<std::size_t>(end)];
+        EXPECT_NE(
+            std::find_if(stop, calls.end(),
+                         [banner](const auto& c) { return c.kind == Kind::PlayClip && c.number == banner; }),
+            calls.end())
+            << "the banner's sound " << banner << " follows the stop";
+        CloseBoxes();
+        Leave();
+        CloseBoxes();
+    }
+}
+
 TEST_F(BattleRoadTest, ASecondBattleButtonDuringTheFadeStartsNothing) {
     gm->nowArea = 0;
     gm->nowStage = 0;
@@ -193,10 +235,19 @@ TEST_F(BattleRoadTest, LeavingInEveryPhaseEndsOnce) {
             gm->RestartOK();
             gm->Restart();
         }
-        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
-        driver.Step(Frames(3.0));
+        // Left before the banner released the fighters, they are never released afterwards.
+        bool released = false;
+        const auto watch = [&] {
+            released = released || gm->isBattleStarted;
+            return gm->GameState == GS::Guild;
+        };
+        ASSERT_TRUE(driver.StepUntil(watch, Frames(2.0)));
+        for (int frame = 0; frame < Frames(3.0); ++frame) {
+            driver.Step();
+            watch();
+        }
         ExpectCleanGuild();
-        EXPECT_FALSE(gm->isBattleStarted && phase == Phase::BeforeRelease);
+        EXPECT_FALSE(released && phase == Phase::BeforeRelease);
         // No battle music starts after the battle was left.
         for (const auto& call : sound.audio.calls()) {
             if (call.kind == engine::RecordingAudio::Call::Kind::PlayMusic) {
@@ -399,14 +450,35 @@ TEST_F(BattleRoadTest, AReplayedStagePaysHalfWithoutTheNewStageLine) {
 }
 
 TEST_F(BattleRoadTest, FiveFailuresInARowReportTheAchievementAndASuccessResets) {
+    const std::string id = game::AchievementData::AchieveCode(
+        static_cast<int>(game::AchieveName::achievementFailed5LasthitInARaw));
+    ASSERT_FALSE(id.empty());
+    const auto reports = [&] {
+        return std::count_if(services.gameServices().ProgressReports().begin(),
+                             services.gameServices().ProgressReports().end(),
+                             [&](const auto& r) { return r.achievementId == id && r.percent == 100.0; });
+    };
     gm->SpecialType = 2;  // a weekday mission pays nothing for a failure
     const int gold = player().Gold;
-    for (int i = 0; i < 5; ++i)
+    // Reported at the fifth failure in a row and again at every further one.
+    for (int i = 1; i <= 6; ++i) {
         gm->Failed();
-    EXPECT_EQ(gm->FailCounter, 5);
+        EXPECT_EQ(reports(), std::max(0, i - 4)) << "failure " << i;
+    }
+    EXPECT_EQ(gm->FailCounter, 6);
     EXPECT_EQ(player().Gold, gold);
+    // A game over leaves the count as it is.
+    gm->isBattleEnded = false;
+    gm->GameOver();
+    EXPECT_EQ(gm->FailCounter, 6);
     gm->Success();
     EXPECT_EQ(gm->FailCounter, 0);
+    // After a success the count starts again: four more failures report nothing.
+    for (int i = 0; i < 4; ++i)
+        gm->Failed();
+    EXPECT_EQ(reports(), 2);
+    gm->Failed();
+    EXPECT_EQ(reports(), 3);
 }
 
 // The level roll works from the results kept at the outcome, also after the fighters are gone.
@@ -486,6 +558,131 @@ TEST_F(BattleRoadTest, StoryUnlockRules) {
             EXPECT_TRUE(p.EventOpen[static_cast<std::size_t>(chosen)]);
         }
     }
+}
+
+// The rules of events 3, 4, 5, 19, 20 and 21, each from a state where every earlier rule fails.
+// The delivered areas 1 and 3 end at the stages these rules need (their closing event would be
+// chosen first), so those areas are lengthened here by copies of their last stage.
+class LaterStoryRules : public BattleRoadTest {
+protected:
+    void LengthenArea(int area, int count) {
+        std::ifstream in(std::string(GUILDHALL_SOURCE_DIR) + "/content/tables/Stage_Area" +
+                         std::to_string(area) + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        services::JsonRows::Result sheet = services::JsonRows::Parse(text.str());
+        ASSERT_TRUE(sheet.ok);
+        while (static_cast<int>(sheet.rows.size()) < count + 1) {
+            services::JsonRows::Row copy = sheet.rows.back();
+            copy.Set("Row", std::to_string(sheet.rows.size()));
+            sheet.rows.push_back(copy);
+        }
+        ASSERT_TRUE(gm->Stages->AreaTable(area)->SetStageData(sheet.rows, false));
+        ASSERT_EQ(gm->Stages->AreaTable(area)->StageDataTotal(), count);
+    }
+
+    // A record on which no rule holds at stage 0 of area 1.
+    void Quiet(game::PlayerData& p) {
+        p.EventOpen.assign(22, false);
+        p.EventOpen[17] = true;  // area 1's stage beyond 20
+        p.AreaOpen = 1;
+        p.nowSmite = 3;
+        p.SumLevel = 0;
+        p.MaxLevelOfAll = 0;
+        std::fill(p.AllGuildLevel.begin(), p.AllGuildLevel.end(), 1);
+        std::fill(p.AllGuildFaction.begin(), p.AllGuildFaction.end(), 0);
+        std::fill(p.StageLimit.begin(), p.StageLimit.end(), 0);
+        for (game::GuildCharacter& c : gm->myGuildMenu->GuildCharacters)
+            c.Stamina = 100;
+    }
+
+    int Choose(int area, int stage) {
+        gm->nowArea = area;
+        gm->nowStage = stage;
+        return game::StoryUnlockRules::Choose(*gm, player(), gm->myGuildMenu.get());
+    }
+};
+
+TEST_F(LaterStoryRules, EventsThreeFourAndFiveFollowTheRecord) {
+    game::PlayerData& p = player();
+    Quiet(p);
+    ASSERT_EQ(Choose(1, 0), -1);
+    // 3: the stage limit of area 0 beyond 13.
+    Quiet(p);
+    p.StageLimit[0] = 13;
+    EXPECT_EQ(Choose(1, 0), -1);
+    p.StageLimit[0] = 14;
+    EXPECT_EQ(Choose(1, 0), 3);
+    EXPECT_TRUE(p.EventOpen[3]);
+    EXPECT_EQ(LocalValue("nTutorialOpen_3"), std::optional<std::string>("True"));
+    // 4: a roster member out of stamina, once event 1 was seen; the guild master's slot does not
+    // count.
+    Quiet(p);
+    gm->myGuildMenu->GuildCharacters[0].Stamina = 0;
+    EXPECT_EQ(Choose(1, 0), -1);
+    gm->myGuildMenu->GuildCharacters[2].Stamina = 0;
+    EXPECT_EQ(Choose(1, 0), -1) << "event 1 not seen yet";
+    p.EventOpen[1] = true;
+    EXPECT_EQ(Choose(1, 0), 4);
+    // 5: the highest level of all beyond 9.
+    Quiet(p);
+    p.MaxLevelOfAll = 9;
+    EXPECT_EQ(Choose(1, 0), -1);
+    p.MaxLevelOfAll = 10;
+    EXPECT_EQ(Choose(1, 0), 5);
+}
+
+TEST_F(LaterStoryRules, EventsNineteenAndTwentyOpenTheirAreas) {
+    LengthenArea(1, 50);
+    game::PlayerData& p = player();
+    // 19: area 1 beyond stage 40 while at most 2 areas are open; it opens the third.
+    Quiet(p);
+    p.AreaOpen = 2;
+    EXPECT_EQ(Choose(1, 40), -1);
+    EXPECT_EQ(p.AreaOpen, 2);
+    EXPECT_EQ(Choose(1, 41), 19);
+    EXPECT_EQ(p.AreaOpen, 3);
+    EXPECT_EQ(LocalValue("nAreaOpen"), std::optional<std::string>("3"));
+    // Seen, the area still opens; with 3 open nothing more happens.
+    Quiet(p);
+    p.EventOpen[19] = true;
+    p.AreaOpen = 1;
+    EXPECT_EQ(Choose(1, 45), -1);
+    EXPECT_EQ(p.AreaOpen, 3);
+    EXPECT_EQ(Choose(1, 45), -1);
+    EXPECT_EQ(p.AreaOpen, 3);
+    // 20: area 2 beyond stage 51 while at most 3 are open; it opens the fourth.
+    Quiet(p);
+    p.AreaOpen = 3;
+    EXPECT_EQ(Choose(2, 51), -1);
+    EXPECT_EQ(Choose(2, 52), 20);
+    EXPECT_EQ(p.AreaOpen, 4);
+    Quiet(p);
+    p.AreaOpen = 4;
+    EXPECT_EQ(Choose(2, 60), -1);
+    EXPECT_EQ(p.AreaOpen, 4);
+}
+
+TEST_F(LaterStoryRules, EventTwentyOneComesWithAChanceOfOneInFive) {
+    LengthenArea(3, 40);
+    game::PlayerData& p = player();
+    Quiet(p);
+    EXPECT_EQ(Choose(3, 20), -1);
+    int chosen = 0;
+    constexpr int kWins = 500;
+    for (int i = 0; i < kWins; ++i) {
+        p.EventOpen[21] = false;
+        const int e = Choose(3, 21 + i % 10);
+        ASSERT_TRUE(e == -1 || e == 21) << e;
+        chosen += e == 21 ? 1 : 0;
+    }
+    // 20 in 100: about 100 of 500.
+    EXPECT_GT(chosen, 65);
+    EXPECT_LT(chosen, 140);
+    // Once seen it is not offered again.
+    p.EventOpen[21] = true;
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Choose(3, 25), -1);
 }
 
 TEST_F(BattleRoadTest, AreaOpeningsHappenWhetherOrNotTheirEventIsFree) {
@@ -604,6 +801,40 @@ TEST_F(DungeonRunTest, TheGuildMastersFallDuringTheFloorChangeEndsTheRun) {
     EXPECT_EQ(gm->myResultMessage->DungeonMaxScore->text(), Text(366));
     gm->RestartOK();
     ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
+    driver.Step(Frames(1.0));
+    ExpectCleanGuild();
+}
+
+// A fall in the last second of the floor change, once the bonus is counted and the screen darkens
+// for the next floor: the end panel shows in full, no black cover stays over it, and its button
+// takes the player home.
+TEST_F(DungeonRunTest, TheGuildMastersFallWhileTheNextFloorFadesInLeavesTheEndPanelInSight) {
+    StartRun();
+    WinFloor(10.0f);
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->floorFadeRoutine.IsRunning(); }, Frames(6.0)));
+    EXPECT_EQ(gm->pendingFloorBonus, 0) << "the bonus is paid";
+    driver.Step(Frames(0.6));
+    ASSERT_TRUE(gm->myBlackScreen->object().activeInHierarchy());
+    ASSERT_TRUE(gm->floorRoutine.IsRunning());
+    gm->Party[0]->Die(0);
+    driver.Step(Frames(3.0));
+    EXPECT_FALSE(FloorChanging());
+    const engine::Object& panel = *gm->myResultMessage->DungeonEnd;
+    ASSERT_TRUE(panel.activeInHierarchy());
+    const engine::Image& cover = *gm->myBlackScreen;
+    EXPECT_TRUE(!cover.object().activeInHierarchy() || cover.color().a == 0.0f);
+    // The panel's button is the topmost thing under a finger at its centre.
+    engine::Object* finish = nullptr;
+    for (engine::Transform* child : panel.transform().children())
+        if (child->object().name() == "FinishButton") finish = &child->object();
+    ASSERT_NE(finish, nullptr);
+    const engine::Quad q = finish->GetComponent<engine::Image>()->ScreenQuad();
+    const engine::Vec2 centre = (q.p[0] + q.p[2]) * 0.5f;
+    const engine::Graphic* top = engine::EventSystem::Raycast(centre);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(&top->object(), finish);
+    driver.Tap(centre);
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(4.0)));
     driver.Step(Frames(1.0));
     ExpectCleanGuild();
 }

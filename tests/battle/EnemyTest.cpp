@@ -71,8 +71,13 @@ TEST_F(EnemyTest, AZombieRisesInAFreeSlotWithTheFourEnemyFormation) {
     EXPECT_EQ(zombie.transform().localPosition(), (engine::Vec3{-1.0f, 2.0f, -1.0f}));
     EXPECT_EQ(zombie.NameLabel.get(), bars->BossHPUIs[3]->GetChild(2)->GetComponent<engine::Text>());
     EXPECT_EQ(zombie.NameLabel->text(), "Fallen");
-    // It walks to its spot, tinted.
-    driver.Step(200);
+    // It walks from where it rose to its spot, tinted.
+    bool reached = false;
+    for (int frame = 0; frame < 200 && !reached; ++frame) {
+        driver.Step();
+        reached = zombie.transform().localPosition() == zombie.TargetPosition;
+    }
+    EXPECT_TRUE(reached);
     EXPECT_EQ(zombie.mySprite->color(), (engine::Color{0.8f, 0.6f, 1.0f, 1.0f}));
 }
 

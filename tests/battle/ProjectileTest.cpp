@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "battle/BattleFixture.h"
 #include "battle/DamageText.h"
 #include "battle/ProjectileManager.h"
@@ -78,6 +80,39 @@ TEST_F(ProjectileTest, AnArcLandsWhereTheTargetStoodAndStillHitsIt) {
     EXPECT_NEAR(highest, 1.0f, 0.05f);  // the hop rises one unit at its middle
     EXPECT_FLOAT_EQ(E(0).nowHP, 960.0f * 1.0f);
     EXPECT_TRUE(engine::Log::Contains("SinAngle = "));
+}
+
+// The hop ends exactly on its aim point at any distance; a rounding of its angle must not leave
+// it hovering there until its life runs out.
+TEST_F(ProjectileTest, AnArcLandsAndHitsAtEveryDistance) {
+    Place(P(1), {0.0f, 0.0f, 0.0f});
+    Place(E(0), {0.0f, 0.0f, 0.0f});
+    const auto flyAll = [&](const std::vector<float>& distances) {
+        const float hp = E(0).nowHP;
+        std::vector<engine::Ref<game::Projectile>> shots;
+        for (float d : distances) {
+            game::Projectile& shot = Fire(P(1), &E(0), 6, 1.0f);
+            // Launched from d to the left of the target: the aim is taken on the first frame.
+            shot.transform().SetPosition(E(0).transform().position() - engine::Vec3{d, 0.0f, 0.0f});
+            shots.emplace_back(&shot);
+        }
+        driver.Step();
+        for (std::size_t i = 0; i < shots.size(); ++i)
+            EXPECT_NEAR(shots[i]->originalDist, distances[i], 1e-4f) << distances[i];
+        driver.Step(120);  // the longest flight lasts well under 2 s, its life 4 s
+        std::vector<float> missed;
+        for (std::size_t i = 0; i < shots.size(); ++i)
+            if (shots[i]) missed.push_back(distances[i]);
+        EXPECT_TRUE(missed.empty()) << missed.size() << " arcs still flying, the first at "
+                                    << (missed.empty() ? 0.0f : missed[0]);
+        EXPECT_FLOAT_EQ(E(0).nowHP, hp - static_cast<float>(distances.size()));
+    };
+    // Distances whose angle used to round just below the end of the hop.
+    flyAll({1.28f, 1.30f, 2.56f, 2.60f, 4.0f});
+    std::vector<float> sweep;
+    for (int i = 50; i <= 500; ++i)
+        sweep.push_back(static_cast<float>(i) * 0.01f);
+    flyAll(sweep);
 }
 
 TEST_F(ProjectileTest, ASplashHitsEveryStandingEnemyWithOneCriticalRoll) {

@@ -1,3 +1,7 @@
+#include <utility>
+#include <vector>
+
+#include "battle/EffectLife.h"
 #include "battle/SkillFixture.h"
 
 namespace battle_test {
@@ -25,10 +29,27 @@ TEST_F(SkillTest, ManaBurnDrainsWhatThereIsAndHitsForAsMuch) {
         EXPECT_NEAR(e.nowHP, 1000.0f - c.drained, 1e-3);
         Seconds(1.0f);
     }
-    // A target slot out of range is struck by nobody, and read from nowhere.
+    // A target slot out of range is struck by nobody, and read from nowhere: the cast goes ahead
+    // (its charge is spent) but no fighter loses HP or MP, and no lightning, sound or effect shows.
+    Seconds(1.0f);
+    std::vector<std::pair<float, float>> before;
+    for (game::Character* c : All())
+        before.emplace_back(c->nowHP, c->nowMP);
+    const int lines = Count<game::Thunder>();
+    const int effects = Count<game::EffectLife>();
+    audio.Clear();
     m.myState = game::AIState::Idle;
     m.myTarget = 7;
     EXPECT_TRUE(m.CastSkill(0));
+    EXPECT_EQ(m.myState, game::AIState::Skill);
+    const std::vector<game::Character*> all = All();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i]->nowHP, before[i].first) << all[i]->object().name();
+        EXPECT_EQ(all[i]->nowMP, before[i].second) << all[i]->object().name();
+    }
+    EXPECT_EQ(Count<game::Thunder>(), lines);
+    EXPECT_EQ(Sounds(3), 0);
+    EXPECT_EQ(Count<game::EffectLife>(), effects);
 }
 
 TEST_F(SkillTest, AbsorbTakesStatsFellsFriendsAndCostsAffection) {
@@ -92,18 +113,34 @@ TEST_F(SkillTest, RaiseZombieFreesDeadSlotsOrRaisesNobody) {
     EXPECT_TRUE(fallen.mySprite->enabled());
     Seconds(1.0f);
 
-    // Two dead enemies: the zombie rises in the lower slot.
-    E(1).isDead = true;
-    E(3).isDead = true;
+    // Two enemies fall in a running battle and lie dead past their death animation; nobody else
+    // strikes meanwhile.
+    gm->isBattleStarted = true;
+    for (game::Character* c : All())
+        c->AttackCoolDown = 1e6f;
+    E(1).Die(0);
+    E(3).Die(0);
+    Seconds(1.2f);
+    ASSERT_EQ(E(1).myState, game::AIState::Dead);
+    ASSERT_FALSE(E(1).corDie.IsRunning());
+    ASSERT_FALSE(gm->isBattleEnded);
+
+    // The zombie rises in the lower slot, and walks from where the member fell.
     caster.myState = game::AIState::Idle;
     ASSERT_TRUE(caster.CastSkill(0));
     EXPECT_TRUE(fallen.isZombie);
     EXPECT_FALSE(fallen.mySprite->enabled());
     EXPECT_TRUE(E(1).isZombie);
     EXPECT_FALSE(E(1).isDead);
+    EXPECT_FALSE(E(3).initialized) << "freed, set up again by its own loop";
+    const engine::Vec3 rose = E(1).transform().localPosition();
+    Seconds(0.5f);
+    EXPECT_NE(E(1).myState, game::AIState::Dead);
+    EXPECT_NE(E(1).transform().localPosition(), rose);
+    EXPECT_TRUE(E(1).mySprite->enabled());
+    gm->isBattleStarted = false;
     EXPECT_EQ(E(1).mySprite->picture()->name(), "NPCSpriteData/" + std::to_string(fallen.Image) + ".png")
         << "the member's picture from the member sprite list";
-    EXPECT_FALSE(E(3).initialized) << "freed, set up again by its own loop";
 
     // A member raised once is never chosen again; its revival shows it.
     EXPECT_EQ(caster.getDeadTargetEnemy(), -1);
@@ -228,6 +265,71 @@ TEST_F(SkillTest, TheResetBetweenFloorsEndsBuffsOfBothSigns) {
     Seconds(0.5f);
     EXPECT_EQ(f.bonusAD, 4.0f) << "a buff after the window runs";
 }
+
+}  // namespace
+}  // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+// A fallen member raised into the slot of an enemy that died a given number of frames earlier:
+// at once, while the death animation thins and lifts the body (45 frames), and after its end.
+class ZombieRiseTest : public SkillTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ZombieRiseTest, AZombieInADeadEnemysSlotIsSeenWalksAndStrikes) {
+    SetUpParty(4);
+    gm->isBattleStarted = true;
+    // Only the zombie acts: nobody else strikes or casts on their own, and the master outlasts it.
+    for (game::Character* c : All()) {
+        c->AttackCoolDown = 1e6f;
+        for (float& count : c->SkillCount)
+            count = 1e6f;
+    }
+    for (int k = 0; k < 4; ++k)
+        P(k).maxHP = P(k).nowHP = 1e5f;
+    game::Player& fallen = P(2);
+    fallen.Die(0);
+    E(3).Die(0);
+    driver.Step(GetParam());
+    ASSERT_FALSE(gm->isBattleEnded);
+
+    game::Enemy& caster = E(0);
+    Give(caster, Character::kRaiseZombie, 1, 0.0f);
+    ASSERT_TRUE(caster.CastSkill(0));
+    game::Enemy& zombie = E(3);
+    ASSERT_TRUE(zombie.isZombie);
+    ASSERT_TRUE(zombie.isValid());
+    EXPECT_FALSE(zombie.corDie.IsRunning());
+    EXPECT_EQ(zombie.transform().localScale(), engine::Vec3::One());
+    EXPECT_EQ(zombie.transform().localPosition(), fallen.transform().localPosition());
+    const engine::Vec3 spot = zombie.TargetPosition;
+
+    const auto partyHP = [this] {
+        float sum = 0.0f;
+        for (int k = 0; k < 4; ++k)
+            if (P(k).isValid()) sum += P(k).nowHP;
+        return sum;
+    };
+    bool reached = false;
+    bool attacked = false;
+    const float hp = partyHP();
+    for (int frame = 0; frame < 500 && !(reached && partyHP() < hp); ++frame) {
+        driver.Step();
+        reached = reached || zombie.transform().localPosition() == spot;
+        attacked = attacked || zombie.myState == game::AIState::Attack;
+    }
+    EXPECT_TRUE(reached) << "it walks to its formation spot";
+    EXPECT_TRUE(attacked);
+    EXPECT_LT(partyHP(), hp) << "its blow lands";
+    // Nothing of the old death is left on it.
+    driver.Step(60);
+    EXPECT_TRUE(zombie.mySprite->enabled());
+    EXPECT_TRUE(zombie.NameTag->object().activeSelf());
+    EXPECT_EQ(zombie.NameTag->text(), zombie.myName);
+    EXPECT_EQ(zombie.transform().localScale(), engine::Vec3::One());
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheDeath, ZombieRiseTest, testing::Values(0, 20, 60));
 
 }  // namespace
 }  // namespace battle_test

@@ -88,6 +88,24 @@ TEST_F(FrameClocks, SmiteBarsShowTheStockWithTheRunningInterval) {
     EXPECT_EQ(hall().SmiteFill2->transform().localScale(), engine::Vec3::One());
 }
 
+// A device clock set back by hours or days: the refill time lies far ahead, and the bars still
+// stand within their frame, the running one empty rather than drawn upside down across the screen.
+TEST_F(FrameClocks, SmiteBarsStayWithinTheirFrameWhenTheRefillLiesFarAhead) {
+    player().maxSmite = 10;
+    for (const double minutes : {60.0, 24.0 * 60.0, 400.0 * 24.0 * 60.0}) {
+        SCOPED_TRACE(minutes);
+        player().nowSmite = 4;
+        player().timeToRefillSmite = Now().AddMinutes(minutes);
+        driver.Step();
+        for (const engine::Ref<engine::Image>* bar : {&hall().SmiteFill, &hall().SmiteFill2}) {
+            EXPECT_GE(ScaleY(*bar), 0.0f);
+            EXPECT_LE(ScaleY(*bar), 1.0f);
+        }
+        EXPECT_FLOAT_EQ(ScaleY(hall().SmiteFill), 0.0f);
+        EXPECT_NEAR(ScaleY(hall().SmiteFill2), 0.4f, 1e-6f);
+    }
+}
+
 TEST_F(FrameClocks, AStockOfZeroShowsFullBarsInsteadOfDividingByIt) {
     player().maxSmite = 0;
     player().nowSmite = -2;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Random.h"
 #include "guild/GuildOpsTestScene.h"
@@ -170,6 +172,46 @@ TEST_F(GuildServices, RecoveriesRestoreFiftyThenThirtySevenAndAReloadStartsAgain
     EXPECT_LT(gm->myBlackScreen->color().a, 0.05f);
     EXPECT_EQ(services.analytics().Count("RecoverCharacter"), 2u);
     EXPECT_EQ(services.analytics().Count("ReloadCharacter"), 1u);
+}
+
+// The recovery's affection step: every roster member below 500 gains 0 to 49, one at 500 or more
+// only when R(0, a) falls below 200; nobody stays below -500; no base and no doubling by buff 2.
+TEST_F(GuildServices, TheRecoveryRaisesTheRostersAffectionByItsChances) {
+    ASSERT_GE(hall().SlotCount(), 4);
+    const auto row = [this](int slot) {
+        return static_cast<std::size_t>(hall().GuildCharacters[static_cast<std::size_t>(slot)].setIndex);
+    };
+    std::vector<int>& a = player().AllGuildFaction;
+    // Buff 2 runs: it doubles the gains after a battle, not these.
+    player().BuffTime[2] = driver.clock().Now().AddMinutes(30.0);
+    a[row(1)] = 10;
+    a[row(2)] = 1000;
+    a[row(3)] = -600;
+    gm->ButtonRecoverCharacter();
+    Answer(true);
+    EXPECT_GE(a[row(1)], 10);
+    EXPECT_LE(a[row(1)], 10 + 49);
+    EXPECT_EQ(a[row(3)], -500) << "-600 plus at most 49 is raised to the floor";
+    ExpectAffectionStored();
+
+    // Repeated: the low member's gain covers 0 to 49, the high member rises about 1 time in 5.
+    int lowest = 50, highest = -1, rises = 0;
+    constexpr int kRolls = 300;
+    for (int i = 0; i < kRolls; ++i) {
+        a[row(1)] = 10;
+        a[row(2)] = 1000;
+        gm->GetGuildFaction(50);
+        lowest = std::min(lowest, a[row(1)] - 10);
+        highest = std::max(highest, a[row(1)] - 10);
+        EXPECT_GE(a[row(2)], 1000);
+        EXPECT_LE(a[row(2)], 1049);
+        rises += a[row(2)] > 1000 ? 1 : 0;
+    }
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(highest, 49);
+    // 200 in 1000 times 49 in 50: about 59 of 300.
+    EXPECT_GT(rises, 30);
+    EXPECT_LT(rises, 95);
 }
 
 // ---- Videos.

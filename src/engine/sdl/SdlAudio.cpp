@@ -125,4 +125,8 @@ void SdlAudio::PlayClip(int clip, float volume) {
     Mix_PlayChannel(channel, c, 0);
 }
 
+void SdlAudio::StopClips() {
+    if (open_) Mix_HaltChannel(-1);
+}
+
 }  // namespace engine::sdl

@@ -28,6 +28,7 @@ public:
     void SetMusicVolume(float volume) override;
     bool IsMusicPlaying() const override;
     void PlayClip(int clip, float volume = 1.0f) override;
+    void StopClips() override;
 
     static constexpr int kChannels = 16;
 

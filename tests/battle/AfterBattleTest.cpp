@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/Character.h"
+#include "data/StageManager.h"
+#include "engine/DateTime.h"
+#include "engine/Random.h"
+#include "guild/GuildHallTestScene.h"
+#include "guild/PartyUIBox.h"
+#include "screens/MissionItem.h"
+#include "screens/MissionMenu.h"
+
+namespace {
+
+using game::GS;
+
+// Battles of the delivered main scene fought by the guild master and the roster members of slots
+// 1 to 3, won or lost by the last blow, and left through the leave question.
+class AfterBattleTest : public guild_test::GuildHallScene {
+protected:
+    void SetUp() override {
+        StartHall(12, JoinedRows());
+        engine::Random::Seed(777);
+        player().Party_3_Open = true;
+        player().Party_4_Open = true;
+        for (int k = 1; k < 4; ++k)
+            hall().SetPartyCharacter(k, k, k);
+        // No class is drawn after a win unless a test gives tokens; every member row has joined,
+        // so no member is drawn either.
+        player().CharacterToken = -1000;
+        driver.Step();
+    }
+
+    // How many of the 12 member rows have joined at the start.
+    virtual int JoinedRows() const { return 12; }
+
+    // The member rows of party boxes 1 to 3.
+    std::vector<int> PartyRows() {
+        std::vector<int> rows;
+        for (int k = 1; k < 4; ++k)
+            rows.push_back(box(k).dataIndex);
+        return rows;
+    }
+
+    // A campaign battle of area 0, its fighters released.
+    void StartCampaign(int stage) {
+        gm->nowArea = 0;
+        gm->nowStage = stage;
+        gm->currentStageData = gm->Stages->AreaTable(0)->Stage(stage);
+        gm->OnBattleButton();
+        WaitForRelease();
+    }
+
+    // The special mission of list row `row` on a day of March 2027 (the 1st is a Monday).
+    void StartSpecial(int row, int day) {
+        driver.clock().Set(*engine::DateTime::FromParts(2027, 3, day, 12));
+        gm->OnSpecialMissionButton();
+        driver.Step(Frames(1.0));
+        ASSERT_EQ(gm->GameState, GS::SpecialMission);
+        gm->mySpecialMissionMenu->Missions[static_cast<std::size_t>(row)]->Tab();
+        gm->OnPatrolButton();
+        WaitForRelease();
+    }
+
+    void WaitForRelease() {
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Battle; }, Frames(2.0)));
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->isBattleStarted; }, Frames(4.0)));
+    }
+
+    // Every enemy falls to the party fighter of slot `hitter` (-1: to nobody); the outcome settles.
+    void Win(int hitter = 0) {
+        for (const engine::Ref<game::Character>& enemy : gm->BossMob) {
+            if (enemy && enemy->isValid()) enemy->Die(hitter);
+        }
+        ASSERT_TRUE(
+            driver.StepUntil([this] { return gm->isBattleEnded && gm->pendingOutcome == 0; }, Frames(3.0)));
+    }
+
+    // The leave button, its question confirmed; back in the guild hall.
+    void Leave() {
+        gm->OnSkillButton(0);
+        ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr && !OpenBox()->answered(); }, 200));
+        driver.Step(Frames(0.5));
+        OpenBox()->GetButton(1);
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
+        driver.Step(Frames(1.0));
+    }
+
+    void CloseBoxes() {
+        for (int i = 0; i < 10 && OpenBox() != nullptr; ++i) {
+            if (!OpenBox()->answered()) OpenBox()->GetButton(0);
+            driver.Step(Frames(0.5));
+        }
+    }
+
+    std::string BoxTitle() { return OpenBox() ? OpenBox()->TitleText->text() : std::string("<none>"); }
+    std::string BoxBody() {
+        game::MessageBox* open = OpenBox();
+        if (open == nullptr) return "<none>";
+        for (engine::Object* layout : {open->TextMessage.get(), open->IconMessage.get()})
+            if (layout && layout->activeSelf())
+                return layout->GetChild(0)->GetComponent<engine::Text>()->text();
+        return "";
+    }
+
+    int Affection(int row) { return player().AllGuildFaction[static_cast<std::size_t>(row)]; }
+    void SetAffection(int row, int a) { player().AllGuildFaction[static_cast<std::size_t>(row)] = a; }
+};
+
+// ---- Stamina at the battle start.
+
+TEST_F(AfterBattleTest, WeekdayMissionsCostTwentyStaminaAndOtherBattlesTen) {
+    struct Case {
+        const char* name;
+        int row, day;  // special-mission row and day; row -1 for the campaign
+        int cost;
+    };
+    for (const Case& c : {Case{"campaign", -1, 0, 10}, Case{"event mission", 0, 1, 10},
+                          Case{"Monday mission", 2, 1, 20}, Case{"Sunday mission", 2, 7, 20}}) {
+        SCOPED_TRACE(c.name);
+        for (int s = 0; s < hall().SlotCount(); ++s)
+            slot(s).Stamina = 60;
+        if (c.row < 0)
+            StartCampaign(0);
+        else
+            StartSpecial(c.row, c.day);
+        for (int k = 1; k < 4; ++k)
+            EXPECT_EQ(slot(box(k).guildIndex).Stamina, 60 - c.cost) << "box " << k;
+        EXPECT_EQ(slot(0).Stamina, 100) << "the guild master's slot is refilled";
+        // Members outside the party pay nothing.
+        for (int s = 4; s < hall().SlotCount(); ++s)
+            EXPECT_EQ(slot(s).Stamina, 60) << "slot " << s;
+        gm->RestartOK();
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(3.0)));
+        driver.Step(Frames(1.0));
+        CloseBoxes();
+    }
+}
+
+// ---- Experience and reward boxes of the Friday and Saturday missions.
+
+TEST_F(AfterBattleTest, FridayAndSaturdayWinsPayTheirExperienceAndShowTheirBox) {
+    struct Case {
+        const char* name;
+        int day, type;
+    };
+    for (const Case& c : {Case{"Friday", 5, 6}, Case{"Saturday", 6, 7}}) {
+        SCOPED_TRACE(c.name);
+        // A high level, so that the experience shows in full without a level-up.
+        player().Level = 90;
+        player().ClassLevel[static_cast<std::size_t>(player().Class)] = 90;
+        player().nowExp = 0;
+        player().ClassExp[static_cast<std::size_t>(player().Class)] = 0;
+        StartSpecial(2, c.day);
+        ASSERT_EQ(gm->SpecialType, c.type);
+        const int G = gm->currentStageData->Gold;
+        const int gold = player().Gold;
+        Win(0);
+        const int K = gm->Party[0]->KillCount;
+        ASSERT_GE(K, 1);
+        const int B = (G + 100) + K * (G + 100) / 3;
+        const int exp = c.type == 6 ? ((K * (G + 50)) / 5 + G + 50) * 5 : B + static_cast<int>(B * 0.3f);
+        ASSERT_EQ(player().Level, 90);
+        EXPECT_EQ(player().nowExp, exp);
+        ASSERT_NE(OpenBox(), nullptr);
+        EXPECT_EQ(BoxTitle(), Text(61));
+        const std::string expLine = Text(62) + "! +" + std::to_string(exp) + " exp\r\n";
+        if (c.type == 6) {
+            EXPECT_EQ(player().Gold, gold) << "experience only";
+            EXPECT_EQ(BoxBody(), expLine);
+        } else {
+            const int paid = player().Gold - gold;
+            EXPECT_GE(paid, static_cast<int>(G * 0.8f) + K);
+            EXPECT_LE(paid, static_cast<int>(G * 0.8f) + 9 * K);
+            EXPECT_EQ(BoxBody(), expLine + Text(63) + "! +" + std::to_string(paid) + " " + Text(3));
+        }
+        CloseBoxes();
+        Leave();
+        CloseBoxes();
+    }
+}
+
+// ---- Affection after a won battle.
+
+TEST_F(AfterBattleTest, AWinRaisesTheMembersAffectionByItsMissionsAmounts) {
+    struct Case {
+        const char* name;
+        int row, day;   // special-mission row and day; row -1 for the campaign
+        bool buff;      // shop buff 2 runs: gains doubled
+        int low, high;  // the gain of a member below 500
+    };
+    for (const Case& c :
+         {Case{"campaign", -1, 0, false, 0, 9}, Case{"campaign under buff 2", -1, 0, true, 0, 18},
+          Case{"Tuesday", 2, 2, false, 15, 39}}) {
+        SCOPED_TRACE(c.name);
+        player().BuffTime[2] = driver.clock().Now().AddMinutes(c.buff ? 30.0 : -30.0);
+        const std::vector<int> rows = PartyRows();
+        SetAffection(rows[0], 100);
+        SetAffection(rows[1], -700);
+        SetAffection(rows[2], 200);
+        if (c.row < 0)
+            StartCampaign(0);
+        else
+            StartSpecial(c.row, c.day);
+        Win(0);
+        EXPECT_GE(Affection(rows[0]), 100 + c.low);
+        EXPECT_LE(Affection(rows[0]), 100 + c.high);
+        if (c.buff) {
+            EXPECT_EQ((Affection(rows[0]) - 100) % 2, 0) << "a doubled gain";
+        }
+        EXPECT_EQ(Affection(rows[1]), -500) << "raised to the floor whatever it gained";
+        EXPECT_GE(Affection(rows[2]), 200 + c.low);
+        EXPECT_LE(Affection(rows[2]), 200 + c.high);
+        CloseBoxes();
+        Leave();
+        CloseBoxes();
+    }
+
+    // From 500 on a member gains only when R(0, a) falls below 200: at 2000, one roll in ten.
+    const int row = PartyRows()[0];
+    int rises = 0;
+    for (int i = 0; i < 400; ++i) {
+        SetAffection(row, 2000);
+        gm->GetPartyFaction(15, 25);  // the Tuesday amounts: any gain shows
+        EXPECT_LE(Affection(row), 2000 + 39);
+        rises += Affection(row) > 2000 ? 1 : 0;
+    }
+    EXPECT_GT(rises, 20);
+    EXPECT_LT(rises, 65);
+}
+
+// ---- The rating question.
+
+TEST_F(AfterBattleTest, TheRatingQuestionComesOnceAfterAWinFromALevelSumOf45) {
+    const auto setLevel = [this](int level) {
+        player().Level = level;
+        player().ClassLevel[static_cast<std::size_t>(player().Class)] = level;
+        player().CheckCharaCount();
+    };
+    const auto battle = [this](bool won) {
+        StartCampaign(0);
+        Win(won ? 0 : -1);
+        CloseBoxes();
+        Leave();
+    };
+    // Every story event seen: the wins lead back to the guild hall.
+    std::fill(player().EventOpen.begin(), player().EventOpen.end(), true);
+    // A sum of 44 asks nothing, nor does a loss at 45.
+    setLevel(44 - (player().SumLevel - player().Level));
+    ASSERT_EQ(player().SumLevel, 44);
+    battle(true);
+    EXPECT_EQ(player().AskedRate, 0);
+    EXPECT_NE(BoxTitle(), Text(170));
+    CloseBoxes();
+    setLevel(45 - (player().SumLevel - player().Level));
+    battle(false);
+    EXPECT_EQ(player().AskedRate, 0);
+    EXPECT_NE(BoxTitle(), Text(170));
+    CloseBoxes();
+    // A win at 45 or more asks, stores that it asked, and Yes opens the store page.
+    setLevel(45 - (player().SumLevel - player().Level));
+    ASSERT_GE(player().SumLevel, 45);
+    battle(true);
+    ASSERT_EQ(BoxTitle(), Text(170));
+    EXPECT_EQ(BoxBody(), Text(171));
+    EXPECT_EQ(player().AskedRate, 1);
+    EXPECT_EQ(LocalValue("nAskedRate"), std::optional<std::string>("1"));
+    driver.Step(Frames(0.5));
+    OpenBox()->GetButton(1);
+    driver.Step(Frames(0.5));
+    EXPECT_EQ(services.links().Opened(), (std::vector<std::string>{"https://example.org/store"}));
+    CloseBoxes();
+    // Never twice.
+    battle(true);
+    EXPECT_NE(BoxTitle(), Text(170));
+    EXPECT_EQ(services.links().Opened().size(), 1u);
+}
+
+// ---- The draws after a win.
+
+TEST_F(AfterBattleTest, ADrawnClassTakesTheTokensAndBlocksTheMemberDraw) {
+    // Tokens far above 5 x the open classes: the class draw is always tried.
+    player().CharacterToken = 1000;
+    const auto open = [this] {
+        return std::count(player().ClassOpen.begin(), player().ClassOpen.end(), true);
+    };
+    const auto joined = [this] {
+        return std::count_if(player().AllGuildJoin.begin(), player().AllGuildJoin.end(),
+                             [](int j) { return j > 0; });
+    };
+    const auto classes = open();
+    const auto members = joined();
+    StartCampaign(0);
+    Win(0);
+    CloseBoxes();
+    // Left as Leave does, but the new class's reveal follows the guild hall at once.
+    gm->OnSkillButton(0);
+    ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr && !OpenBox()->answered(); }, 200));
+    driver.Step(Frames(0.5));
+    OpenBox()->GetButton(1);
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState != GS::Battle; }, Frames(2.0)));
+    driver.Step(Frames(1.0));
+    EXPECT_EQ(player().CharacterToken, 0);
+    EXPECT_EQ(open(), classes + 1);
+    EXPECT_EQ(joined(), members) << "a drawn class blocks the member draw";
+    CloseBoxes();
+}
+
+// A won Monday mission without a draw raises one party member's level by one, with its box.
+TEST_F(AfterBattleTest, AMondayWinWithoutADrawRaisesOneMembersLevel) {
+    // Every member row has joined (no member draw) and every class is open, so that the three
+    // tokens of the win rarely draw a class.
+    std::fill(player().ClassOpen.begin(), player().ClassOpen.end(), true);
+    player().CharacterToken = 0;
+    player().MaxLevel = 200;
+    const std::vector<int> rows = PartyRows();
+    for (int r : rows)
+        player().AllGuildLevel[static_cast<std::size_t>(r)] = 7;
+    const std::vector<int> before = player().AllGuildLevel;
+    StartSpecial(2, 1);
+    ASSERT_EQ(gm->SpecialType, 2);
+    Win(0);
+    EXPECT_EQ(OpenBox(), nullptr) << "a Monday win shows no reward box";
+    const int tokens = player().CharacterToken;
+    ASSERT_EQ(tokens, 3);
+    Leave();
+    ASSERT_EQ(player().CharacterToken, tokens) << "no class was drawn";
+    int raised = -1;
+    for (std::size_t r = 0; r < before.size(); ++r) {
+        if (player().AllGuildLevel[r] == before[r]) continue;
+        EXPECT_EQ(raised, -1) << "a second member rose: row " << r;
+        raised = static_cast<int>(r);
+        EXPECT_EQ(player().AllGuildLevel[r], before[r] + 1);
+    }
+    ASSERT_NE(std::find(rows.begin(), rows.end(), raised), rows.end()) << "a member of the party";
+    EXPECT_EQ(BoxTitle(), Text(66));
+    const std::string name = gm->NPCCharaData->Row(raised)->Name();
+    EXPECT_EQ(BoxBody(), game::StringStore_Google::one->SetStr(67, name, "8"));
+    CloseBoxes();
+}
+
+// Three of twelve member rows joined: a won battle without a class draw draws a member when
+// d = R(0, 6 x 3 + 100) is at most the number of rows not joined; a lost battle never does.
+class MemberDrawTest : public AfterBattleTest {
+protected:
+    int JoinedRows() const override { return 3; }
+};
+
+TEST_F(MemberDrawTest, WinsDrawANewMemberAtTheirChanceAndLossesNever) {
+    const auto joined = [this] {
+        return std::count_if(player().AllGuildJoin.begin(), player().AllGuildJoin.end(),
+                             [](int j) { return j > 0; });
+    };
+    ASSERT_EQ(player().SumGuild, 3);
+    const auto before = joined();
+    for (int i = 0; i < 10; ++i) {
+        StartCampaign(0);
+        Win(-1);
+        CloseBoxes();
+        Leave();
+        ASSERT_EQ(joined(), before) << "a loss draws nobody";
+    }
+    int wins = 0;
+    while (joined() == before && wins < 80) {
+        StartCampaign(0);
+        Win(0);
+        CloseBoxes();
+        Leave();
+        ++wins;
+        ASSERT_LE(joined(), before + 1) << "one member per win at most";
+        if (joined() > before) {
+            EXPECT_EQ(BoxTitle(), Text(165)) << "the new member's notice";
+        }
+    }
+    EXPECT_EQ(joined(), before + 1) << "no member in " << wins << " wins";
+    EXPECT_EQ(player().CharacterToken, -1000 + wins) << "no class was drawn meanwhile";
+    CloseBoxes();
+}
+
+}  // namespace
