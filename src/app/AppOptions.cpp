@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/TextUtil.h"
 #include "services/Profile.h"
@@ -83,6 +84,23 @@ std::string CheckSettingEntries(const AppOptions& options) {
             errors += (errors.empty() ? "" : "\n") + *why;
         }
     }
+    return errors;
+}
+
+std::string CheckSettings(const AppOptions& options) {
+    // A battle run without --profile plays from a fresh profile, which holds no settings file.
+    std::filesystem::path folder = options.profile;
+    if (folder.empty() && !options.battle) folder = services::Profile::DefaultFolder();
+    std::string errors;
+    if (!folder.empty()) {
+        services::Settings delivered;
+        delivered.OverlayFile(services::Settings::ContentFile());
+        for (const std::string& why :
+             services::SettingsCatalogue::CheckFile(folder / "settings.json", delivered))
+            errors += (errors.empty() ? "" : "\n") + why;
+    }
+    if (const std::string entries = CheckSettingEntries(options); !entries.empty())
+        errors += (errors.empty() ? "" : "\n") + entries;
     return errors;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,25 @@ TEST(AppOptions, HelpNamesEveryOptionAndTheSettingsAndSetEntriesAreChecked) {
     const std::string why = app::CheckSettingEntries(o);
     EXPECT_NE(why.find("unknown setting 'device.langage'"), std::string::npos) << why;
     EXPECT_NE(why.find("web.connect_timeout needs"), std::string::npos) << why;
+}
+
+// The profile's settings file is checked before anything starts, its reasons before those of --set.
+TEST(AppOptions, TheProfileSettingsFileIsCheckedWithTheSetEntries) {
+    const fs::path profile = fs::temp_directory_path() / ("guildhall-check-" + std::to_string(::getpid()));
+    fs::create_directories(profile);
+    app::AppOptions o =
+        *app::ParseAppOptions({"--profile", profile.string(), "--set", "device.language=fr"}).options;
+    { std::ofstream(profile / "settings.json") << R"({"device": {"nosuch": 1}})"; }
+    const std::string why = app::CheckSettings(o);
+    const std::string file = (profile / "settings.json").string();
+    EXPECT_EQ(why.find(file + ": unknown setting 'device.nosuch'"), 0u) << why;
+    EXPECT_NE(why.find("\nsetting device.language needs ko, en or ja"), std::string::npos) << why;
+
+    o.settings.clear();
+    { std::ofstream(profile / "settings.json") << R"({"device": {"language": "en"}})"; }
+    EXPECT_EQ(app::CheckSettings(o), "");
+    std::error_code ec;
+    fs::remove_all(profile, ec);
 }
 
 class DesktopAppIntegration : public ::testing::Test {

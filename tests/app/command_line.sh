@@ -18,6 +18,22 @@ done
 grep -q "unknown setting 'device.langage'" "$out" || fail "the unknown key is not reported"
 "$program" --headless --profile "$profile" --set web.connect_timeout=soon >"$out" 2>&1
 [ $? -eq 2 ] || fail "a malformed --set value was accepted"
+"$program" --headless --profile "$profile" --set device.language=fr >"$out" 2>&1
+[ $? -eq 2 ] || fail "a language the game does not speak was accepted"
+
+# A typo in the profile's settings file stops the program with the file and the key named, before
+# anything starts.
+mkdir -p "$profile"
+printf '{"device":{"nosuch":1}}' >"$profile/settings.json"
+"$program" --headless --frames 1 --profile "$profile" >"$out" 2>&1
+[ $? -eq 2 ] || fail "a typo in settings.json was accepted"
+grep -q "$profile/settings.json: unknown setting 'device.nosuch'" "$out" || fail "the file and key are not named"
+grep -q "Scene loaded" "$out" && fail "the game started despite the typo"
+printf '{"web":{"connect_timeout":"soon"}}' >"$profile/settings.json"
+"$program" --headless --frames 1 --profile "$profile" >"$out" 2>&1
+[ $? -eq 2 ] || fail "a wrong value in settings.json was accepted"
+grep -q "$profile/settings.json: setting web.connect_timeout needs" "$out" || fail "the wrong value is not named"
+rm -f "$profile/settings.json"
 
 # No display at all: the program says so and points at the headless form instead of running on.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent \
