@@ -1,7 +1,9 @@
 #include "app/AppOptions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 
 #include "engine/TextUtil.h"
 #include "services/Profile.h"
@@ -11,12 +13,15 @@
 namespace app {
 namespace {
 
+// The largest side SDL's software renderer takes.
+constexpr int kMostPixels = 16384;
+
 bool ParseSize(const std::string& s, int& w, int& h) {
     const std::size_t x = s.find_first_of("xX");
     if (x == std::string::npos) return false;
     const auto pw = engine::text::ParseInt(s.substr(0, x));
     const auto ph = engine::text::ParseInt(s.substr(x + 1));
-    if (!pw || !ph || *pw < 1 || *ph < 1 || *pw > 16384 || *ph > 16384) return false;
+    if (!pw || !ph || *pw < 1 || *ph < 1 || *pw > kMostPixels || *ph > kMostPixels) return false;
     w = *pw;
     h = *ph;
     return true;
@@ -56,9 +61,14 @@ std::string AppHelp() {
         services::Profile::DefaultFolder().string() +
         ")\n"
         "  --set key=value      change one setting for this run (repeatable; checked against the list)\n"
+        "  --tour FILE          walk the screens of a tour file (content/tour.json) through the game's\n"
+        "                       own input and write a picture of each; exits 3 when a screen is skipped\n"
+        "  --tour-shots PATTERN where the tour's pictures go; {screen} is the screen's name\n"
+        "                       (default {screen}.png)\n"
         "  --battle AREA:STAGE  play one campaign battle headless at the logic's own pace and print\n"
         "                       its outcome, game seconds, frames and a hash of the final fighters\n"
-        "                       (needs --headless and --seed; a fresh profile unless --profile)\n"
+        "                       (needs --headless and --seed; a fresh profile unless --profile; it runs\n"
+        "                       until the battle is decided, so --frames does not apply)\n"
         "  --party ROW,ROW,ROW  the guild-member rows of party boxes 1 to 3 for --battle (-1 empty);\n"
         "                       ROW:LEVEL fights that member at that level\n"
         "  --hero CLASS:LEVEL   the guild master's class row and level for --battle\n"
@@ -121,11 +131,15 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             if (!value(v)) return {std::nullopt, "--frames needs a number"};
             const auto n = engine::text::ParseInt(v);
-            if (!n || *n < 1) return {std::nullopt, "--frames needs a number of at least 1, not '" + v + "'"};
+            if (!n || *n < 1)
+                return {std::nullopt, "--frames needs a whole number from 1 to " +
+                                          std::to_string(std::numeric_limits<int>::max()) + ", not '" + v +
+                                          "'"};
             o.frames = *n;
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height)) {
-                return {std::nullopt, "--size needs WIDTHxHEIGHT in pixels, such as 540x960"};
+                return {std::nullopt, "--size needs WIDTHxHEIGHT in pixels, each from 1 to " +
+                                          std::to_string(kMostPixels) + ", such as 540x960"};
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty())
@@ -175,8 +189,11 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             }
             if (o.party.size() > 3) return {std::nullopt, "--party takes at most three rows"};
         } else if (a == "--seed") {
-            const auto n = value(v) ? engine::text::ParseInt(v) : std::nullopt;
-            if (!n || *n < 0) return {std::nullopt, "--seed needs a number of 0 or more"};
+            const auto n = value(v) ? engine::text::ParseInt64(v) : std::nullopt;
+            if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max()) {
+                return {std::nullopt, "--seed needs a whole number from 0 to " +
+                                          std::to_string(std::numeric_limits<std::uint32_t>::max())};
+            }
             o.seed = static_cast<unsigned>(*n);
         } else {
             return {std::nullopt, "unknown argument '" + a + "'"};

@@ -222,6 +222,9 @@ std::string BattleRunner::Describe(const BattleRunResult& r) {
 }
 
 int RunBattleMode(AppOptions options) {
+    if (options.frames > 0)
+        std::fputs("guildhall: --frames is ignored with --battle: the battle runs until it is decided\n",
+                   stderr);
     std::filesystem::path fresh;
     if (options.profile.empty()) {
         std::random_device device;

@@ -9,7 +9,7 @@ trap 'rm -f "$out"' EXIT
 fail() { echo "FAIL: $*"; cat "$out"; exit 1; }
 
 "$program" --help >"$out" 2>&1 || fail "--help exited $?"
-for word in --headless --frames --size --screenshot --profile --set --tour device.language '"Language"'; do
+for word in --headless --frames --size --screenshot --profile --set --tour --tour-shots device.language '"Language"'; do
   grep -q -- "$word" "$out" || fail "--help does not name $word"
 done
 
@@ -34,6 +34,17 @@ printf '{"web":{"connect_timeout":"soon"}}' >"$profile/settings.json"
 [ $? -eq 2 ] || fail "a wrong value in settings.json was accepted"
 grep -q "$profile/settings.json: setting web.connect_timeout needs" "$out" || fail "the wrong value is not named"
 rm -f "$profile/settings.json"
+
+# Limits are stated where a value is refused, and an option a battle run cannot use is reported.
+"$program" --headless --size 99999x99999 >"$out" 2>&1
+[ $? -eq 2 ] || fail "an oversized --size was accepted"
+grep -q -- "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384" "$out" || fail "--size does not state its limits"
+"$program" --headless --battle 0:0 --seed 99999999999 >"$out" 2>&1
+[ $? -eq 2 ] || fail "an oversized --seed was accepted"
+grep -q -- "--seed needs a whole number from 0 to 4294967295" "$out" || fail "--seed does not state its limits"
+"$program" --headless --battle 0:0 --seed 4294967295 --frames 5 >"$out" 2>&1 || fail "the largest seed was refused"
+grep -q -- "--frames is ignored with --battle" "$out" || fail "--frames with --battle is ignored without a word"
+grep -q "^outcome=" "$out" || fail "the battle with --frames did not run"
 
 # No display at all: the program says so and points at the headless form instead of running on.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent \
