@@ -37,6 +37,16 @@ std::optional<std::pair<int, int>> ParsePair(const std::string& s) {
     return std::pair{*a, *b};
 }
 
+// The delivered settings, which name the members of the settings families, read without the log
+// line the run itself writes when it takes them.
+void ReadDelivered(services::Settings& delivered) {
+    std::string why;
+    if (const auto values = services::Settings::ReadFile(services::Settings::ContentFile(), why)) {
+        for (const auto& [key, value] : *values)
+            delivered.SetText(key, value);
+    }
+}
+
 }  // namespace
 
 std::string AppUsage() {
@@ -87,7 +97,7 @@ std::string AppHelp() {
 std::string CheckSettingEntries(const AppOptions& options) {
     if (options.settings.empty()) return {};
     services::Settings delivered;
-    delivered.OverlayFile(services::Settings::ContentFile());
+    ReadDelivered(delivered);
     std::string errors;
     for (const auto& [key, value] : options.settings) {
         if (auto why = services::SettingsCatalogue::Check(engine::text::Trim(key), value, delivered)) {
@@ -104,7 +114,7 @@ std::string CheckSettings(const AppOptions& options) {
     std::string errors;
     if (!folder.empty()) {
         services::Settings delivered;
-        delivered.OverlayFile(services::Settings::ContentFile());
+        ReadDelivered(delivered);
         for (const std::string& why :
              services::SettingsCatalogue::CheckFile(folder / "settings.json", delivered))
             errors += (errors.empty() ? "" : "\n") + why;

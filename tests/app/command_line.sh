@@ -45,6 +45,14 @@ grep -q -- "--seed needs a whole number from 0 to 4294967295" "$out" || fail "--
 "$program" --headless --battle 0:0 --seed 4294967295 --frames 5 >"$out" 2>&1 || fail "the largest seed was refused"
 grep -q -- "--frames is ignored with --battle" "$out" || fail "--frames with --battle is ignored without a word"
 grep -q "^outcome=" "$out" || fail "the battle with --frames did not run"
+# A battle run is quiet: it reads no picture and is offline by choice, so nothing in it is wrong.
+grep "^\[warning\]\|^\[error\]" "$out" && fail "a battle run logs warnings"
+
+# A fresh profile's first start reads values not yet saved: that is no warning.
+rm -rf "$profile"
+"$program" --headless --frames 120 --profile "$profile" >"$out" 2>&1 || fail "a fresh start failed"
+grep -q "^\[info\] Progress: no saved value" "$out" || fail "a fresh start did not read unsaved values"
+grep "^\[warning\] Progress:" "$out" && fail "a fresh start warns about values not yet saved"
 
 # No display at all: the program says so and points at the headless form instead of running on.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent \
@@ -52,4 +60,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexisten
 status=$?
 [ $status -eq 1 ] || fail "without a display the program exited $status"
 grep -q -- "--headless" "$out" || fail "without a display the program does not point at --headless"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
+  timeout 60 "$program" --profile "$profile" >"$out" 2>&1
+[ $? -eq 1 ] || fail "without a display or runtime folder the program did not stop with 1"
+grep -q "XDG_RUNTIME_DIR" "$out" && fail "a complaint about the runtime folder reaches the terminal"
+grep -q -- "--headless" "$out" || fail "without a runtime folder the program does not point at --headless"
 echo "command line: 1 passed, 0 failed"
