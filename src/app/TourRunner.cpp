@@ -189,6 +189,8 @@ std::optional<TourRunner> TourRunner::Parse(std::string_view json, std::string& 
                     st.dump();
                 return std::nullopt;
             }
+            step.optional =
+                st.value("optional", nlohmann::json(false)).is_boolean() && st.value("optional", false);
             const bool pathStep =
                 step.kind == Kind::Until || step.kind == Kind::Press || step.kind == Kind::Tap;
             if (pathStep && ParsePath(step.name).empty()) {
@@ -336,6 +338,10 @@ bool TourRunner::AfterFrame(engine::Runtime& runtime, engine::sdl::SdlRenderer* 
                 const bool button = step.kind == Kind::Press;
                 const std::optional<engine::Vec2> at =
                     button ? ButtonCentre(runtime, step.name) : ObjectCentre(runtime, step.name);
+                if (!at && step.optional) {
+                    NextStep();
+                    break;
+                }
                 if (!at) {
                     Fail(std::string(button ? "no button \"" : "no object \"") + step.name +
                          "\" that a finger could " + (button ? "press" : "tap"));

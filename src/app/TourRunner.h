@@ -34,6 +34,8 @@ namespace app {
 //   {"type": "TEXT"}    type the text, as the keyboard's text entry delivers it
 //   {"key": "Return"}   press and release a key (Return, Escape, Backspace, Space, Tab, arrows)
 //   {"back": true}      press and release the back key
+//   a press or tap with "optional": true goes on when there is nothing to touch (a box that
+//   only sometimes follows, such as a level-up notice)
 //   {"shot": true}      write the screen (or {"shot": "other-name"})
 // A PATH names an object, "Parent/Child" one below another (each a direct child), and "Name[2]"
 // the third of the active objects of that name there (the first part: anywhere). Without an index
@@ -53,6 +55,7 @@ public:
         int frames = 0;    // Wait; Drag: the frames of the move
         Point from, to;    // Drag
         engine::Key key = engine::Key::Return;  // Key
+        bool optional = false;                  // Press, Tap: go on when there is nothing to touch
     };
     struct Screen {
         std::string name;

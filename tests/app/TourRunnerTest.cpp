@@ -215,7 +215,9 @@ TEST_F(TourIntegration, TapsByPathDragsAndTypesThroughTheGamesInput) {
         {"name": "beyond", "steps": [{"tap": "List/Cell[3]"}, {"shot": true}]},
         {"name": "covered", "steps": [{"tap": "Hidden"}, {"shot": true}]},
         {"name": "drag", "steps": [{"drag": {"from": "List/Cell[1]", "to": [540, 400], "frames": 6}}, {"wait": 1}]},
-        {"name": "typed", "steps": [{"type": "Ari"}, {"type": "a"}, {"key": "Return"}, {"wait": 1}]}
+        {"name": "typed", "steps": [{"type": "Ari"}, {"type": "a"}, {"key": "Return"}, {"wait": 1}]},
+        {"name": "maybe", "steps": [{"tap": "Nowhere", "optional": true}, {"tap": "Cell[1]", "optional": true},
+                                    {"wait": 1}]}
     ]})",
                                                                  why);
     ASSERT_TRUE(tour) << why;
@@ -250,8 +252,9 @@ TEST_F(TourIntegration, TapsByPathDragsAndTypesThroughTheGamesInput) {
     EXPECT_EQ(desktop.Run(), 0);
 
     // The drag ends where the canvas point (540, 400) of the reference lies on this half-size canvas.
+    // An optional tap of what is not there is passed over; the next step still runs.
     EXPECT_EQ(heard, (std::vector<std::string>{"cell2 click", "cell0 click", "other click", "cell1 drag",
-                                               "cell1 drop 270,200"}));
+                                               "cell1 drop 270,200", "cell1 click"}));
     EXPECT_EQ(tour->skipped(), (std::vector<std::string>{"beyond", "covered"}));
     ASSERT_NE(keyboard, nullptr);
     EXPECT_EQ(keyboard->text(), "Aria");
