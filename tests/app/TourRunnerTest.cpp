@@ -20,6 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenKeyboard.h"
 #include "flow/GameManager.h"
+#include "guild/GuildMenu.h"
+#include "guild/PartyUIBox.h"
 #include "support/FakeServices.h"
 
 namespace fs = std::filesystem;
@@ -294,6 +296,44 @@ TEST_F(TourIntegration, TheDeliveredTourWalksTheGameFromTheStartScreenToTheExitQ
     EXPECT_EQ(tour->skipped(), std::vector<std::string>{});
     for (const char* screen : {"start-email", "story-opening", "guild", "options", "message-exit"})
         EXPECT_TRUE(fs::exists(dir / (std::string(screen) + "-en.png"))) << screen;
+}
+
+// The delivered tour forms the party as a player does, by tapping a roster member and then an
+// empty party box, on the real game: the box then holds that member.
+TEST_F(TourIntegration, TheDeliveredTourFormsAPartyByTaps) {
+    std::string why;
+    std::optional<app::TourRunner> tour =
+        app::TourRunner::Load(fs::path(GUILDHALL_SOURCE_DIR) / "content" / "tour.json", why);
+    ASSERT_TRUE(tour) << why;
+    tour->KeepScreens({"story-opening", "guild", "party-formed"});
+    ASSERT_EQ(tour->screens().size(), 3u);
+    tour->SetShotPattern((dir / "{screen}.png").string());
+
+    testing_support::FakeServices services;
+    app::AppOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    app::DesktopApp desktop(o);
+    desktop.SetStart(app::StartProgram);
+    int boxSlot = -1;
+    bool assigned = false;
+    desktop.SetAfterFrame([&](engine::Runtime& rt, engine::sdl::SdlRenderer* renderer) {
+        const bool going = tour->AfterFrame(rt, renderer);
+        const game::GameManager* gm = game::GameManager::one.get();
+        const game::GuildMenu* hall = gm != nullptr ? gm->myGuildMenu.get() : nullptr;
+        if (!going && hall != nullptr && hall->Party.size() > 1 && hall->Party[1]) {
+            assigned = hall->Party[1]->isAssigned;
+            boxSlot = hall->Party[1]->guildIndex;
+        }
+        return going;
+    });
+    EXPECT_EQ(desktop.Run(), 0);
+    engine::ScreenKeyboard::Reset();
+    EXPECT_EQ(tour->skipped(), std::vector<std::string>{});
+    EXPECT_TRUE(assigned);
+    EXPECT_EQ(boxSlot, 1);  // the tour taps roster slot 1
+    EXPECT_TRUE(fs::exists(dir / "party-formed.png"));
 }
 
 }  // namespace
