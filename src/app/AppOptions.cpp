@@ -82,9 +82,10 @@ std::string AppHelp() {
         "  --party ROW,ROW,ROW  the guild-member rows of party boxes 1 to 3 for --battle (-1 empty);\n"
         "                       ROW:LEVEL fights that member at that level\n"
         "  --hero CLASS:LEVEL   the guild master's class row and level for --battle\n"
-        "  --seed N             the battle's random seed for --battle\n"
+        "  --seed N             the battle's random seed for --battle (0 to 4294967295)\n"
         "  --help, -h           this text\n"
-        "\nSettings: content/settings.json, then <profile>/settings.json, then --set, later winning:\n";
+        "\nSettings: content/settings.json, then <profile>/settings.json, then --set, later winning; an\n"
+        "unknown key or a value of the wrong form in the profile's file or a --set stops the program:\n";
     out += services::SettingsCatalogue::Describe();
     out +=
         "\nLanguage: chosen once on the first start of a profile (device.language, else LANG), then kept\n"
