@@ -1,6 +1,9 @@
 #include "app/AppOptions.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
 
 #include "engine/TextUtil.h"
 #include "progress/RecordCodes.h"
@@ -11,12 +14,15 @@
 namespace app {
 namespace {
 
+// The largest side SDL's software renderer takes.
+constexpr int kMostPixels = 16384;
+
 bool ParseSize(const std::string& s, int& w, int& h) {
     const std::size_t x = s.find_first_of("xX");
     if (x == std::string::npos) return false;
     const auto pw = engine::text::ParseInt(s.substr(0, x));
     const auto ph = engine::text::ParseInt(s.substr(x + 1));
-    if (!pw || !ph || *pw < 1 || *ph < 1 || *pw > 16384 || *ph > 16384) return false;
+    if (!pw || !ph || *pw < 1 || *ph < 1 || *pw > kMostPixels || *ph > kMostPixels) return false;
     w = *pw;
     h = *ph;
     return true;
@@ -33,6 +39,16 @@ std::optional<std::pair<int, int>> ParsePair(const std::string& s) {
     const auto b = engine::text::ParseInt(s.substr(colon + 1));
     if (!a || !b) return std::nullopt;
     return std::pair{*a, *b};
+}
+
+// The delivered settings, which name the members of the settings families, read without the log
+// line the run itself writes when it takes them.
+void ReadDelivered(services::Settings& delivered) {
+    std::string why;
+    if (const auto values = services::Settings::ReadFile(services::Settings::ContentFile(), why)) {
+        for (const auto& [key, value] : *values)
+            delivered.SetText(key, value);
+    }
 }
 
 }  // namespace
@@ -59,15 +75,21 @@ std::string AppHelp() {
         services::Profile::DefaultFolder().string() +
         ")\n"
         "  --set key=value      change one setting for this run (repeatable; checked against the list)\n"
+        "  --tour FILE          walk the screens of a tour file (content/tour.json) through the game's\n"
+        "                       own input and write a picture of each; exits 3 when a screen is skipped\n"
+        "  --tour-shots PATTERN where the tour's pictures go; {screen} is the screen's name\n"
+        "                       (default {screen}.png)\n"
         "  --battle AREA:STAGE  play one campaign battle headless at the logic's own pace and print\n"
         "                       its outcome, game seconds, frames and a hash of the final fighters\n"
-        "                       (needs --headless and --seed; a fresh profile unless --profile)\n"
+        "                       (needs --headless and --seed; a fresh profile unless --profile; it runs\n"
+        "                       until the battle is decided, so --frames does not apply)\n"
         "  --party ROW,ROW,ROW  the guild-member rows of party boxes 1 to 3 for --battle (-1 empty);\n"
         "                       ROW:LEVEL fights that member at that level\n"
         "  --hero CLASS:LEVEL   the guild master's class row and level for --battle\n"
-        "  --seed N             the battle's random seed for --battle\n"
+        "  --seed N             the battle's random seed for --battle (0 to 4294967295)\n"
         "  --help, -h           this text\n"
-        "\nSettings: content/settings.json, then <profile>/settings.json, then --set, later winning:\n";
+        "\nSettings: content/settings.json, then <profile>/settings.json, then --set, later winning; an\n"
+        "unknown key or a value of the wrong form in the profile's file or a --set stops the program:\n";
     out += services::SettingsCatalogue::Describe();
     out +=
         "\nLanguage: chosen once on the first start of a profile (device.language, else LANG), then kept\n"
@@ -80,13 +102,30 @@ std::string AppHelp() {
 std::string CheckSettingEntries(const AppOptions& options) {
     if (options.settings.empty()) return {};
     services::Settings delivered;
-    delivered.OverlayFile(services::Settings::ContentFile());
+    ReadDelivered(delivered);
     std::string errors;
     for (const auto& [key, value] : options.settings) {
         if (auto why = services::SettingsCatalogue::Check(engine::text::Trim(key), value, delivered)) {
             errors += (errors.empty() ? "" : "\n") + *why;
         }
     }
+    return errors;
+}
+
+std::string CheckSettings(const AppOptions& options) {
+    // A battle run without --profile plays from a fresh profile, which holds no settings file.
+    std::filesystem::path folder = options.profile;
+    if (folder.empty() && !options.battle) folder = services::Profile::DefaultFolder();
+    std::string errors;
+    if (!folder.empty()) {
+        services::Settings delivered;
+        ReadDelivered(delivered);
+        for (const std::string& why :
+             services::SettingsCatalogue::CheckFile(folder / "settings.json", delivered))
+            errors += (errors.empty() ? "" : "\n") + why;
+    }
+    if (const std::string entries = CheckSettingEntries(options); !entries.empty())
+        errors += (errors.empty() ? "" : "\n") + entries;
     return errors;
 }
 
@@ -107,11 +146,15 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             if (!value(v)) return {std::nullopt, "--frames needs a number"};
             const auto n = engine::text::ParseInt(v);
-            if (!n || *n < 1) return {std::nullopt, "--frames needs a number of at least 1, not '" + v + "'"};
+            if (!n || *n < 1)
+                return {std::nullopt, "--frames needs a whole number from 1 to " +
+                                          std::to_string(std::numeric_limits<int>::max()) + ", not '" + v +
+                                          "'"};
             o.frames = *n;
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height)) {
-                return {std::nullopt, "--size needs WIDTHxHEIGHT in pixels, such as 540x960"};
+                return {std::nullopt, "--size needs WIDTHxHEIGHT in pixels, each from 1 to " +
+                                          std::to_string(kMostPixels) + ", such as 540x960"};
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty())
@@ -165,8 +208,11 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             }
             if (o.party.size() > 3) return {std::nullopt, "--party takes at most three rows"};
         } else if (a == "--seed") {
-            const auto n = value(v) ? engine::text::ParseInt(v) : std::nullopt;
-            if (!n || *n < 0) return {std::nullopt, "--seed needs a number of 0 or more"};
+            const auto n = value(v) ? engine::text::ParseInt64(v) : std::nullopt;
+            if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max()) {
+                return {std::nullopt, "--seed needs a whole number from 0 to " +
+                                          std::to_string(std::numeric_limits<std::uint32_t>::max())};
+            }
             o.seed = static_cast<unsigned>(*n);
         } else {
             return {std::nullopt, "unknown argument '" + a + "'"};

@@ -43,5 +43,8 @@ std::string AppHelp();
 // The reasons, one per line, why the --set entries cannot be used (an unknown key, a value of the
 // wrong form); empty when all can.
 std::string CheckSettingEntries(const AppOptions& options);
+// The same for the profile's settings.json the run would read (each reason naming the file and
+// the key), then for the --set entries; empty when all can be used.
+std::string CheckSettings(const AppOptions& options);
 
 }  // namespace app

@@ -41,6 +41,11 @@ struct ClockScope {
     ~ClockScope() { engine::Clock::Set(nullptr); }
 };
 
+struct PicturesUnread {
+    PicturesUnread() { engine::sdl::PictureStore::SetReading(false); }
+    ~PicturesUnread() { engine::sdl::PictureStore::SetReading(true); }
+};
+
 constexpr int kStartFrames = 3000;
 
 void Mix(std::uint64_t& h, std::uint64_t v) {
@@ -132,10 +137,9 @@ BattleRunResult BattleRunner::Run(const AppOptions& options) {
     auto runtime = std::make_unique<engine::Runtime>();
     engine::Runtime& rt = *runtime;
     StartProgram(rt);
-    // Nothing is drawn: no picture is read from disk (each one stands as its placeholder), and
-    // the battle's logic never reads a picture.
-    engine::sdl::PictureStore::SetRoots({});
-    engine::sdl::PictureStore::Clear();
+    // Nothing is drawn: no picture is read from disk (each one stands as its placeholder, quietly),
+    // and the battle's logic never reads a picture.
+    const PicturesUnread unread;
     auto inGuild = [] {
         const game::GameManager* gm = game::GameManager::one.get();
         return gm != nullptr && gm->initialized && gm->GameState == game::GS::Guild;
@@ -222,6 +226,9 @@ std::string BattleRunner::Describe(const BattleRunResult& r) {
 }
 
 int RunBattleMode(AppOptions options) {
+    if (options.frames > 0)
+        std::fputs("guildhall: --frames is ignored with --battle: the battle runs until it is decided\n",
+                   stderr);
     std::filesystem::path fresh;
     if (options.profile.empty()) {
         std::random_device device;

@@ -10,6 +10,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Screen.h"
+#include "engine/TextUtil.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -55,6 +57,85 @@ std::string Excerpt(const nlohmann::json& step) {
     return text;
 }
 
+struct Segment {
+    std::string name;
+    std::optional<std::size_t> index;
+};
+
+// "A/B[2]/C": the parts of a path; empty for a path of the wrong form.
+std::vector<Segment> ParsePath(std::string_view path) {
+    std::vector<Segment> out;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        std::string_view part = path.substr(start, slash - start);
+        Segment seg;
+        if (part.ends_with(']')) {
+            const std::size_t open = part.rfind('[');
+            if (open == std::string_view::npos) return {};
+            const std::string_view digits = part.substr(open + 1, part.size() - open - 2);
+            const auto n = engine::text::ParseInt(digits);
+            if (digits.empty() || !n || *n < 0 ||
+                digits.find_first_not_of("0123456789") != std::string_view::npos)
+                return {};
+            seg.index = static_cast<std::size_t>(*n);
+            part = part.substr(0, open);
+        }
+        if (part.empty()) return {};
+        seg.name = std::string(part);
+        out.push_back(std::move(seg));
+        start = slash + 1;
+    }
+    return out;
+}
+
+std::optional<engine::Key> KeyNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, engine::Key> kKeys[] = {
+        {"Escape", engine::Key::Escape},
+        {"Return", engine::Key::Return},
+        {"Backspace", engine::Key::Backspace},
+        {"Space", engine::Key::Space},
+        {"Tab", engine::Key::Tab},
+        {"Left", engine::Key::Left},
+        {"Right", engine::Key::Right},
+        {"Up", engine::Key::Up},
+        {"Down", engine::Key::Down},
+    };
+    for (const auto& [n, k] : kKeys)
+        if (n == name) return k;
+    return std::nullopt;
+}
+
+// A drag's end: a path, or [x, y] canvas pixels.
+bool ReadPoint(const nlohmann::json& j, TourRunner::Step::Point& p) {
+    if (j.is_string()) {
+        p.path = j.get<std::string>();
+        return !ParsePath(p.path).empty();
+    }
+    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+        p.at = {j[0].get<float>(), j[1].get<float>()};
+        return true;
+    }
+    return false;
+}
+
+// The centre of the object when a finger there would touch it (or something of it) and nothing
+// laid over it.
+std::optional<engine::Vec2> Touchable(const engine::Object& o) {
+    const engine::RectTransform* rect = o.GetComponent<engine::RectTransform>();
+    if (rect == nullptr) return std::nullopt;
+    const engine::Quad q = rect->ScreenQuad();
+    const engine::Vec2 centre = (q.p[0] + q.p[1] + q.p[2] + q.p[3]) * 0.25f;
+    const engine::Graphic* hit = engine::EventSystem::Raycast(centre);
+    for (const engine::Transform* t = hit == nullptr ? nullptr : &hit->object().transform(); t != nullptr;
+         t = t->parent()) {
+        if (&t->object() == &o) return centre;
+    }
+    return std::nullopt;
+}
+
+constexpr float kCanvasWidth = 1080.0f;
+constexpr int kDragFrames = 8;
+
 }  // namespace
 
 std::optional<TourRunner> TourRunner::Parse(std::string_view json, std::string& error) {
@@ -94,6 +175,34 @@ std::optional<TourRunner> TourRunner::Parse(std::string_view json, std::string& 
             } else if (st.contains("press") && st["press"].is_string()) {
                 step.kind = Kind::Press;
                 step.name = st["press"].get<std::string>();
+            } else if (st.contains("tap") && st["tap"].is_string()) {
+                step.kind = Kind::Tap;
+                step.name = st["tap"].get<std::string>();
+            } else if (st.contains("drag") && st["drag"].is_object()) {
+                const nlohmann::json& d = st["drag"];
+                step.kind = Kind::Drag;
+                step.frames = d.value("frames", kDragFrames);
+                if (!d.contains("from") || !d.contains("to") || !ReadPoint(d["from"], step.from) ||
+                    !ReadPoint(d["to"], step.to) ||
+                    !d.value("frames", nlohmann::json(1)).is_number_integer() || step.frames < 1) {
+                    error =
+                        "screen \"" + screen.name +
+                        "\" has a drag that needs \"from\" and \"to\" (a path or [x, y]) and frames of at "
+                        "least 1: " +
+                        Excerpt(st);
+                    return std::nullopt;
+                }
+            } else if (st.contains("type") && st["type"].is_string()) {
+                step.kind = Kind::Type;
+                step.name = st["type"].get<std::string>();
+            } else if (st.contains("key") && st["key"].is_string()) {
+                step.kind = Kind::Key;
+                const std::optional<engine::Key> key = KeyNamed(st["key"].get<std::string>());
+                if (!key) {
+                    error = "screen \"" + screen.name + "\" presses a key there is none of: " + Excerpt(st);
+                    return std::nullopt;
+                }
+                step.key = *key;
             } else if (st.contains("back")) {
                 step.kind = Kind::Back;
             } else if (st.contains("shot")) {
@@ -106,8 +215,19 @@ std::optional<TourRunner> TourRunner::Parse(std::string_view json, std::string& 
                     return std::nullopt;
                 }
             } else {
+                error =
+                    "screen \"" + screen.name +
+                    "\" has a step that is none of until, wait, press, tap, drag, type, key, back, shot: " +
+                    Excerpt(st);
+                return std::nullopt;
+            }
+            step.optional =
+                st.value("optional", nlohmann::json(false)).is_boolean() && st.value("optional", false);
+            const bool pathStep =
+                step.kind == Kind::Until || step.kind == Kind::Press || step.kind == Kind::Tap;
+            if (pathStep && ParsePath(step.name).empty()) {
                 error = "screen \"" + screen.name +
-                        "\" has a step that is none of until, wait, press, back, shot: " + Excerpt(st);
+                        "\" names an object by a path of the wrong form: " + Excerpt(st);
                 return std::nullopt;
             }
             screen.steps.push_back(std::move(step));
@@ -142,23 +262,55 @@ std::string TourRunner::ShotPath(std::string_view screen) const {
     return path.replace(at, mark.size(), screen);
 }
 
-std::optional<engine::Vec2> TourRunner::ButtonCentre(const engine::Runtime& runtime, std::string_view name) {
-    // Several screens may hold a button of the same name; the one a finger would hit counts.
-    for (const engine::Object* o : FindActive(runtime, name, [](const engine::Object& candidate) {
-             const engine::Button* b = candidate.GetComponent<engine::Button>();
-             return b != nullptr && b->isActiveAndEnabled() &&
-                    candidate.GetComponent<engine::RectTransform>() != nullptr;
-         })) {
-        const engine::Quad q = o->GetComponent<engine::RectTransform>()->ScreenQuad();
-        const engine::Vec2 centre = (q.p[0] + q.p[1] + q.p[2] + q.p[3]) * 0.25f;
-        // Only a button a finger would hit: nothing else on top of it there.
-        const engine::Graphic* hit = engine::EventSystem::Raycast(centre);
-        for (const engine::Transform* t = hit == nullptr ? nullptr : &hit->object().transform(); t != nullptr;
-             t = t->parent()) {
-            if (&t->object() == o) return centre;
+std::vector<const engine::Object*> TourRunner::FindPath(const engine::Runtime& runtime,
+                                                        std::string_view path) {
+    const std::vector<Segment> parts = ParsePath(path);
+    if (parts.empty()) return {};
+    std::vector<const engine::Object*> found =
+        FindActive(runtime, parts[0].name, [](const engine::Object&) { return true; });
+    auto pick = [](std::vector<const engine::Object*> all, const std::optional<std::size_t>& index) {
+        if (!index) return all;
+        if (*index >= all.size()) return std::vector<const engine::Object*>{};
+        return std::vector<const engine::Object*>{all[*index]};
+    };
+    found = pick(std::move(found), parts[0].index);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        std::vector<const engine::Object*> next;
+        for (const engine::Object* parent : found) {
+            std::vector<const engine::Object*> children;
+            for (std::size_t c = 0; c < parent->childCount(); ++c) {
+                const engine::Object* child = parent->GetChild(c);
+                if (child->activeInHierarchy() && child->name() == parts[i].name) children.push_back(child);
+            }
+            for (const engine::Object* o : pick(std::move(children), parts[i].index))
+                next.push_back(o);
         }
+        found = std::move(next);
+    }
+    return found;
+}
+
+std::optional<engine::Vec2> TourRunner::ButtonCentre(const engine::Runtime& runtime, std::string_view path) {
+    // Several screens may hold a button of the same name; the one a finger would hit counts.
+    for (const engine::Object* o : FindPath(runtime, path)) {
+        const engine::Button* b = o->GetComponent<engine::Button>();
+        if (b == nullptr || !b->isActiveAndEnabled()) continue;
+        if (const std::optional<engine::Vec2> centre = Touchable(*o)) return centre;
     }
     return std::nullopt;
+}
+
+std::optional<engine::Vec2> TourRunner::ObjectCentre(const engine::Runtime& runtime, std::string_view path) {
+    for (const engine::Object* o : FindPath(runtime, path)) {
+        if (const std::optional<engine::Vec2> centre = Touchable(*o)) return centre;
+    }
+    return std::nullopt;
+}
+
+std::optional<engine::Vec2> TourRunner::PointOnScreen(const engine::Runtime& runtime,
+                                                      const Step::Point& p) const {
+    if (p.path.empty()) return p.at * (static_cast<float>(engine::Screen::width()) / kCanvasWidth);
+    return ObjectCentre(runtime, p.path);
 }
 
 void TourRunner::Fail(const std::string& why) {
@@ -180,15 +332,11 @@ void TourRunner::NextStep() {
 }
 
 bool TourRunner::AfterFrame(engine::Runtime& runtime, engine::sdl::SdlRenderer* renderer) {
-    // A press lasts one frame: its release goes in before the next.
-    if (releasePointer_) {
-        engine::Input::FeedPointerUp(pressedAt_);
-        releasePointer_ = false;
-        return true;
-    }
-    if (releaseBack_) {
-        engine::Input::FeedKeyUp(engine::Key::Escape);
-        releaseBack_ = false;
+    // Input spread over frames (a press's release, a drag's moves) goes in one entry a frame.
+    if (!pending_.empty()) {
+        const std::function<void()> next = std::move(pending_.front());
+        pending_.pop_front();
+        next();
         return true;
     }
     // Steps that take no frame run on at once; the others end this frame's turn.
@@ -208,7 +356,7 @@ bool TourRunner::AfterFrame(engine::Runtime& runtime, engine::sdl::SdlRenderer* 
                 NextStep();
                 break;
             case Kind::Until:
-                if (!FindActive(runtime, step.name, [](const engine::Object&) { return true; }).empty()) {
+                if (!FindPath(runtime, step.name).empty()) {
                     NextStep();
                     break;
                 }
@@ -217,23 +365,58 @@ bool TourRunner::AfterFrame(engine::Runtime& runtime, engine::sdl::SdlRenderer* 
                     break;
                 }
                 return true;
-            case Kind::Press: {
-                const std::optional<engine::Vec2> at = ButtonCentre(runtime, step.name);
-                if (!at) {
-                    Fail("no button \"" + step.name + "\" that a finger could press");
+            case Kind::Press:
+            case Kind::Tap: {
+                const bool button = step.kind == Kind::Press;
+                const std::optional<engine::Vec2> at =
+                    button ? ButtonCentre(runtime, step.name) : ObjectCentre(runtime, step.name);
+                if (!at && step.optional) {
+                    NextStep();
                     break;
                 }
-                pressedAt_ = *at;
-                engine::Input::FeedPointerDown(pressedAt_);
-                releasePointer_ = true;
+                if (!at) {
+                    Fail(std::string(button ? "no button \"" : "no object \"") + step.name +
+                         "\" that a finger could " + (button ? "press" : "tap"));
+                    break;
+                }
+                engine::Input::FeedPointerDown(*at);
+                pending_.push_back([at = *at] { engine::Input::FeedPointerUp(at); });
                 NextStep();
                 return true;
             }
-            case Kind::Back:
-                engine::Input::FeedKeyDown(engine::Key::Escape);
-                releaseBack_ = true;
+            case Kind::Drag: {
+                const std::optional<engine::Vec2> from = PointOnScreen(runtime, step.from);
+                const std::optional<engine::Vec2> to = PointOnScreen(runtime, step.to);
+                if (!from || !to) {
+                    Fail("the drag from " +
+                         (step.from.path.empty() ? "a point" : "\"" + step.from.path + "\"") + " to " +
+                         (step.to.path.empty() ? "a point" : "\"" + step.to.path + "\"") +
+                         " has an end a finger could not touch");
+                    break;
+                }
+                engine::Input::FeedPointerDown(*from);
+                for (int i = 1; i <= step.frames; ++i) {
+                    const float k = static_cast<float>(i) / static_cast<float>(step.frames);
+                    const engine::Vec2 p = *from + (*to - *from) * k;
+                    pending_.push_back([p] { engine::Input::FeedPointerMove(p); });
+                }
+                pending_.push_back([to = *to] { engine::Input::FeedPointerUp(to); });
                 NextStep();
                 return true;
+            }
+            case Kind::Type:
+                // The path the window's text entry feeds.
+                engine::Input::FeedText(step.name);
+                NextStep();
+                return true;
+            case Kind::Key:
+            case Kind::Back: {
+                const engine::Key key = step.kind == Kind::Back ? engine::Key::Escape : step.key;
+                engine::Input::FeedKeyDown(key);
+                pending_.push_back([key] { engine::Input::FeedKeyUp(key); });
+                NextStep();
+                return true;
+            }
             case Kind::Shot: {
                 const std::string path = ShotPath(step.name);
                 if (renderer == nullptr || !renderer->SaveScreenshot(path)) {

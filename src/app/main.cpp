@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         std::fputs(app::AppHelp().c_str(), stdout);
         return 0;
     }
-    if (const std::string bad = app::CheckSettingEntries(*parsed.options); !bad.empty()) {
+    if (const std::string bad = app::CheckSettings(*parsed.options); !bad.empty()) {
         std::fprintf(stderr, "guildhall: %s\n", bad.c_str());
         return 2;
     }

@@ -317,12 +317,12 @@ std::optional<std::string> PlayerData::MergedValue(const std::string& key) {
 namespace {
 
 // The decoded value of a merged save text, or the key's default with a log line when the text is
-// missing or does not read as its type.
+// missing (at info: a value not yet saved is no fault) or does not read as its type (a warning).
 template <class T, class Parse>
 T Decoded(const std::string& key, std::optional<std::string> text, T fallback, Parse parse,
           const char* kind) {
     if (!text) {
-        Log::Warning("Progress: no saved value for " + key + "; using the default");
+        Log::Info("Progress: no saved value for " + key + "; using the default");
         return fallback;
     }
     std::optional<T> value = parse(*text);
@@ -1053,7 +1053,9 @@ void PlayerData::Start() {
     if (services::Services::device().Reachability() != services::NetworkReachability::NotReachable) {
         NetworkConnected = true;
     } else {
-        Log::Warning("Error. Check internet connection!");
+        // The line the game has always written; an offline start is a state the game runs on (the
+        // local store alone), not a fault.
+        Log::Info("Error. Check internet connection!");
         NetworkConnected = false;
         LoginProcessOK = true;
         StartRoutine(WaitLoginDevice());

@@ -103,42 +103,75 @@ void Settings::LoadLayers(const std::filesystem::path& contentFile, const std::f
         ApplyEntry(entry);
 }
 
-bool Settings::OverlayFile(const std::filesystem::path& file) {
+std::optional<Settings::Values> Settings::ReadFile(const std::filesystem::path& file, std::string& why) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        engine::Log::Error("settings file " + file.string() + " cannot be read; ignored");
-        return false;
+        why = "settings file " + file.string() + " cannot be read";
+        return std::nullopt;
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return OverlayJson(text.str(), file.string());
+    return ReadJson(text.str(), file.string(), why);
+}
+
+std::optional<Settings::Values> Settings::ReadJson(std::string_view json, std::string_view source,
+                                                   std::string& why) {
+    const std::string file = "settings file " + std::string(source);
+    // Flatten and the JSON writer recurse, so depth is checked before anything is built.
+    if (JsonRows::NestingDepth(json) > JsonRows::kMaxNesting) {
+        why = file + " is nested deeper than " + std::to_string(JsonRows::kMaxNesting) + " levels";
+        return std::nullopt;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The reader's byte offset points at the typo that broke the file.
+        why = file + " is not readable JSON (the mistake is near byte " + std::to_string(e.byte) + ")";
+        return std::nullopt;
+    } catch (const nlohmann::json::exception&) {
+        // A number beyond the range of a double.
+        why = file + " is not readable JSON (a number out of range)";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        why = file + " does not hold a JSON object";
+        return std::nullopt;
+    }
+    Values flat;
+    Flatten(doc, "", flat);
+    return flat;
+}
+
+bool Settings::OverlayFile(const std::filesystem::path& file) {
+    std::string why;
+    std::optional<Values> flat = ReadFile(file, why);
+    if (!flat) {
+        engine::Log::Error(why + "; ignored");
+        return false;
+    }
+    Apply(std::move(*flat), file.string());
+    return true;
 }
 
 bool Settings::OverlayJson(std::string_view json, std::string_view source) {
-    // Flatten and the JSON writer recurse, so depth is checked before anything is built.
-    if (JsonRows::NestingDepth(json) > JsonRows::kMaxNesting) {
-        engine::Log::Error("settings file " + std::string(source) + " is nested deeper than " +
-                           std::to_string(JsonRows::kMaxNesting) + " levels; ignored");
+    std::string why;
+    std::optional<Values> flat = ReadJson(json, source, why);
+    if (!flat) {
+        engine::Log::Error(why + "; ignored");
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded()) {
-        engine::Log::Error("settings file " + std::string(source) + " is not readable JSON; ignored");
-        return false;
-    }
-    if (!doc.is_object()) {
-        engine::Log::Error("settings file " + std::string(source) + " does not hold a JSON object; ignored");
-        return false;
-    }
-    std::map<std::string, std::string> flat;
-    Flatten(doc, "", flat);
+    Apply(std::move(*flat), source);
+    return true;
+}
+
+void Settings::Apply(Values flat, std::string_view source) {
     {
         std::lock_guard lock(mutex_);
         for (auto& [key, value] : flat)
             values_[key] = std::move(value);
     }
     engine::Log::Info("settings: " + std::to_string(flat.size()) + " values from " + std::string(source));
-    return true;
 }
 
 bool Settings::ApplyEntry(std::string_view entry) {

@@ -39,6 +39,12 @@ public:
     bool OverlayFile(const std::filesystem::path& file);
     // Overlays JSON text; `source` names it in log lines. False and no change when unreadable.
     bool OverlayJson(std::string_view json, std::string_view source);
+
+    // A settings file's values by flattened key, read without logging or applying anything; empty,
+    // with the reason in `why`, when the file cannot be read or is not a JSON object.
+    using Values = std::map<std::string, std::string>;
+    static std::optional<Values> ReadFile(const std::filesystem::path& file, std::string& why);
+    static std::optional<Values> ReadJson(std::string_view json, std::string_view source, std::string& why);
     // Applies one "key=value" entry. False, logged, when there is no '=' or the key is empty.
     bool ApplyEntry(std::string_view entry);
 
@@ -70,6 +76,7 @@ public:
     std::string Describe() const;
 
 private:
+    void Apply(Values flat, std::string_view source);
     // A copy of the value, taken under the lock.
     std::optional<std::string> Find(std::string_view key) const;
 

@@ -42,7 +42,7 @@ std::string FormOf(const SettingInfo& s) {
             return out;
         }
         case Kind::Language:
-            return "ko, en, ja (a code or name), or empty";
+            return "ko, en or ja (a code, a locale such as ja_JP or a name), or empty";
         case Kind::Folders:
             return "folders separated by ;";
     }
@@ -151,11 +151,30 @@ std::optional<std::string> SettingsCatalogue::Check(std::string_view key, std::s
             if (std::find(s->choices.begin(), s->choices.end(), l) != s->choices.end()) return std::nullopt;
             return wrong();
         }
-        case Kind::Language:
-            if (v.empty() || LocalDeviceInfo::LanguageFrom(v)) return std::nullopt;
+        case Kind::Language: {
+            if (v.empty()) return std::nullopt;
+            // Any other language would only fall back to English.
+            const auto language = LocalDeviceInfo::LanguageFrom(v);
+            if (language && (language->code == "ko" || language->code == "en" || language->code == "ja"))
+                return std::nullopt;
             return wrong();
+        }
     }
     return std::nullopt;
+}
+
+std::vector<std::string> SettingsCatalogue::CheckFile(const std::filesystem::path& file,
+                                                      const Settings& delivered) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    std::string why;
+    const std::optional<Settings::Values> values = Settings::ReadFile(file, why);
+    if (!values) return {why};
+    std::vector<std::string> reasons;
+    for (const auto& [key, value] : *values) {
+        if (auto reason = Check(key, value, delivered)) reasons.push_back(file.string() + ": " + *reason);
+    }
+    return reasons;
 }
 
 std::string SettingsCatalogue::Describe() {

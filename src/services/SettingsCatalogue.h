@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ public:
     // Why "key=value" cannot be used, or nothing when it can.
     static std::optional<std::string> Check(std::string_view key, std::string_view value,
                                             const Settings& delivered);
+    // Why the settings file cannot be used, one reason per unknown key or wrong value (each naming
+    // the file and the key), or one when the file is not a readable JSON object. Empty when it can
+    // be used or does not exist (a profile needs none).
+    static std::vector<std::string> CheckFile(const std::filesystem::path& file, const Settings& delivered);
     // One line per setting: key, the value's form, what it does.
     static std::string Describe();
 };

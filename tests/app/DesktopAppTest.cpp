@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,51 @@ TEST(AppOptions, HelpNamesEveryOptionAndTheSettingsAndSetEntriesAreChecked) {
     const std::string why = app::CheckSettingEntries(o);
     EXPECT_NE(why.find("unknown setting 'device.langage'"), std::string::npos) << why;
     EXPECT_NE(why.find("web.connect_timeout needs"), std::string::npos) << why;
+}
+
+// Every option the usage names has a line of its own in the list of options.
+TEST(AppOptions, HelpExplainsEveryOptionOfTheUsage) {
+    const std::string usage = app::AppUsage();
+    const std::string help = app::AppHelp();
+    std::vector<std::string> options;
+    for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        const std::size_t end = usage.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        options.push_back(usage.substr(at, end - at));
+    }
+    EXPECT_GE(options.size(), 12u);
+    for (const std::string& option : options) {
+        EXPECT_NE(help.find("\n  " + option + " "), std::string::npos) << option << " is not explained";
+    }
+    for (const char* refused : {"99999x99999", "0x5", "16385x10"}) {
+        const app::ParsedOptions p = app::ParseAppOptions({"--size", refused});
+        EXPECT_NE(p.error.find("each from 1 to 16384"), std::string::npos) << p.error;
+    }
+    const app::ParsedOptions seed =
+        app::ParseAppOptions({"--headless", "--battle", "0:0", "--seed", "4294967296"});
+    EXPECT_NE(seed.error.find("from 0 to 4294967295"), std::string::npos) << seed.error;
+    const app::ParsedOptions largest =
+        app::ParseAppOptions({"--headless", "--battle", "0:0", "--seed", "4294967295"});
+    ASSERT_TRUE(largest.options) << largest.error;
+    EXPECT_EQ(largest.options->seed, 4294967295u);
+}
+
+// The profile's settings file is checked before anything starts, its reasons before those of --set.
+TEST(AppOptions, TheProfileSettingsFileIsCheckedWithTheSetEntries) {
+    const fs::path profile = fs::temp_directory_path() / ("guildhall-check-" + std::to_string(::getpid()));
+    fs::create_directories(profile);
+    app::AppOptions o =
+        *app::ParseAppOptions({"--profile", profile.string(), "--set", "device.language=fr"}).options;
+    { std::ofstream(profile / "settings.json") << R"({"device": {"nosuch": 1}})"; }
+    const std::string why = app::CheckSettings(o);
+    const std::string file = (profile / "settings.json").string();
+    EXPECT_EQ(why.find(file + ": unknown setting 'device.nosuch'"), 0u) << why;
+    EXPECT_NE(why.find("\nsetting device.language needs ko, en or ja"), std::string::npos) << why;
+
+    o.settings.clear();
+    { std::ofstream(profile / "settings.json") << R"({"device": {"language": "en"}})"; }
+    EXPECT_EQ(app::CheckSettings(o), "");
+    std::error_code ec;
+    fs::remove_all(profile, ec);
 }
 
 class DesktopAppIntegration : public ::testing::Test {

@@ -103,6 +103,26 @@ TEST_F(ProgressRecord, InitializeOnAnEmptyStoreWritesEveryDefault) {
     EXPECT_EQ(services.saves().CommitCount(), 2);  // the defaults, then the load
 }
 
+// A fresh install reads many keys nobody has saved yet: that is told at info level, and a warning is
+// kept for a saved value that is wrong.
+TEST_F(ProgressRecord, UnsavedValuesAreInfoAndOnlyWrongOnesWarn) {
+    auto count = [](engine::LogLevel level, const std::string& part) {
+        int n = 0;
+        for (const engine::LogLine& line : engine::Log::Recent())
+            if (line.level == level && line.text.find(part) != std::string::npos) ++n;
+        return n;
+    };
+    engine::Log::Clear();
+    InitializedRecord();
+    EXPECT_GT(count(engine::LogLevel::Info, "Progress: no saved value for "), 0);
+    EXPECT_EQ(count(engine::LogLevel::Warning, "Progress: "), 0);
+
+    engine::Log::Clear();
+    Stored("nGold", "lots");
+    InitializedRecord();
+    EXPECT_EQ(count(engine::LogLevel::Warning, "Progress: the saved value for nGold is not a number"), 1);
+}
+
 TEST_F(ProgressRecord, NewInstallationLoadsTheStartingRecord) {
     PlayerData& record = InitializedRecord();
     EXPECT_TRUE(record.initialized);

@@ -104,6 +104,9 @@ TEST_F(RecordSignIn, OfflineStartGoesOnAndSignsInWithinThirtySecondsOfTheNetwork
     EXPECT_TRUE(record.LoginProcessOK);
     EXPECT_FALSE(record.NetworkConnected);
     EXPECT_TRUE(engine::Log::Contains("Error. Check internet connection!"));
+    // Offline is a state the game runs on, not a fault: no warning.
+    for (const engine::LogLine& line : engine::Log::Recent())
+        EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
 
     Seconds(10);
     services.device().reachability = NetworkReachability::ViaCarrierData;

@@ -56,7 +56,8 @@ TEST_F(SettingsTest, MissingProfileFileIsNormalAndUnreadableFilesAreLoggedAndIgn
     EXPECT_FALSE(engine::Log::Contains("cannot be read"));
 
     EXPECT_FALSE(s.OverlayFile(folder / "broken.json"));
-    EXPECT_TRUE(engine::Log::Contains("broken.json is not readable JSON; ignored"));
+    EXPECT_TRUE(
+        engine::Log::Contains("broken.json is not readable JSON (the mistake is near byte 25); ignored"));
     EXPECT_FALSE(s.OverlayFile(folder / "array.json"));
     EXPECT_TRUE(engine::Log::Contains("does not hold a JSON object"));
     EXPECT_FALSE(s.OverlayFile(folder / "absent.json"));

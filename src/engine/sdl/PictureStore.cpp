@@ -17,6 +17,7 @@ struct Store {
     std::vector<std::string> roots;
     std::unordered_map<std::string, PictureRef> pictures;
     std::vector<PictureStore::ColorMapping> teams;
+    bool reading = true;
 };
 
 constexpr std::string_view kUnitFolder = "units/";
@@ -27,6 +28,7 @@ Store& S() {
 }
 
 PictureRef Load(const std::string& name, int team) {
+    if (!S().reading) return Picture::Missing(name);
     const std::string path = ResolveContentPath(name, S().roots);
     if (path.empty()) {
         Log::Once(LogLevel::Warning, "picture." + name, "Picture not found: " + name);
@@ -83,6 +85,11 @@ void PictureStore::SetTeamColors(std::vector<ColorMapping> teams) {
 void PictureStore::SetRoots(std::vector<std::string> roots) {
     S().roots = std::move(roots);
     S().pictures.clear();  // a name may mean another file now
+}
+
+void PictureStore::SetReading(bool reading) {
+    S().reading = reading;
+    S().pictures.clear();
 }
 
 const std::vector<std::string>& PictureStore::roots() {

@@ -6,10 +6,41 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/Log.h"
 
 namespace engine::sdl {
+namespace {
+
+// Whether a Wayland display can be found at all: libwayland looks for its socket in the runtime
+// folder unless it is named by a full path or handed over open.
+bool WaylandPossible() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && v[0] != '\0';
+    };
+    auto absolute = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && v[0] == '/';
+    };
+    return set("WAYLAND_SOCKET") || absolute("WAYLAND_DISPLAY") || absolute("XDG_RUNTIME_DIR");
+}
+
+// Without a runtime folder libwayland prints its own complaint on the terminal when SDL tries it;
+// Wayland could not serve then, so SDL tries every other driver in its own order instead.
+void SkipWaylandWhenImpossible() {
+    if (SdlLibrary::DriverChosen() || WaylandPossible()) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name == nullptr || std::string_view(name) == "wayland") continue;
+        drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    }
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+}  // namespace
 
 void SdlLibrary::UseDummyDrivers() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -20,6 +51,7 @@ void SdlLibrary::UseDummyDrivers() {
 
 bool SdlLibrary::InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+    SkipWaylandWhenImpossible();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
         return false;
