@@ -37,7 +37,8 @@ std::string AppUsage() {
     return "usage: guildhall [--headless] [--frames N] [--size WxH] [--screenshot FILE]\n"
            "                 [--profile DIR] [--set key=value]... [--tour FILE [--tour-shots PATTERN]]\n"
            "       guildhall --headless --battle AREA:STAGE [--party ROW,ROW,ROW] [--hero CLASS:LEVEL]\n"
-           "                 --seed N [--profile DIR]\n";
+           "                 --seed N [--profile DIR] [--policy eager|careful] [--wait MINUTES]\n"
+           "       guildhall --headless --battles FILE [--profile DIR] [--policy eager|careful]\n";
 }
 
 std::string AppHelp() {
@@ -62,6 +63,10 @@ std::string AppHelp() {
         "                       ROW:LEVEL fights that member at that level\n"
         "  --hero CLASS:LEVEL   the guild master's class row and level for --battle\n"
         "  --seed N             the battle's random seed for --battle\n"
+        "  --policy P           how --battle plays the guild master: eager (every skill and smite at\n"
+        "                       once) or careful (the weakest enemy first, a smite kept for the last)\n"
+        "  --wait MINUTES       minutes the player waits after the profile's last save (--battle)\n"
+        "  --battles FILE       several --battle runs, one per line, in one process, and their total\n"
         "  --help, -h           this text\n"
         "\nSettings: content/settings.json, then <profile>/settings.json, then --set, later winning:\n";
     out += services::SettingsCatalogue::Describe();
@@ -156,6 +161,18 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 start = comma + 1;
             }
             if (o.party.size() > 3) return {std::nullopt, "--party takes at most three rows"};
+        } else if (a == "--battles") {
+            if (!value(o.battles) || o.battles.empty()) return {std::nullopt, "--battles needs a file"};
+        } else if (a == "--policy") {
+            if (!value(v) || (v != "eager" && v != "careful"))
+                return {std::nullopt, "--policy needs eager or careful"};
+            o.policy = v == "careful" ? BattlePolicy::Careful : BattlePolicy::Eager;
+            o.policySet = true;
+        } else if (a == "--wait") {
+            const auto n = value(v) ? engine::text::ParseInt(v) : std::nullopt;
+            if (!n || *n < 0 || *n > 525600) return {std::nullopt, "--wait needs minutes from 0 to 525600"};
+            o.waitMinutes = *n;
+            o.waitSet = true;
         } else if (a == "--seed") {
             const auto n = value(v) ? engine::text::ParseInt(v) : std::nullopt;
             if (!n || *n < 0) return {std::nullopt, "--seed needs a number of 0 or more"};
@@ -165,8 +182,12 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.battle && (!o.headless || !o.seed)) return {std::nullopt, "--battle needs --headless and --seed N"};
+    if (!o.battles.empty() && (!o.headless || o.battle))
+        return {std::nullopt, "--battles needs --headless and takes the battles from its file alone"};
     if ((!o.party.empty() || o.seed || o.hero) && !o.battle)
         return {std::nullopt, "--party, --hero and --seed go with --battle"};
+    if ((o.policySet || o.waitSet) && !o.battle && o.battles.empty())
+        return {std::nullopt, "--policy and --wait go with --battle or --battles"};
     return {o, {}};
 }
 

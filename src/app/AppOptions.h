@@ -7,6 +7,11 @@
 
 namespace app {
 
+// How the headless battles play the guild master: "eager" fires every skill and the smite as soon
+// as each is ready; "careful" also points the guild master at the weakest enemy left and keeps the
+// last smite point for the last enemy.
+enum class BattlePolicy { Eager, Careful };
+
 // The desktop program's command line.
 struct AppOptions {
     bool headless = false;
@@ -28,6 +33,13 @@ struct AppOptions {
     std::vector<int> partyLevels;
     std::optional<std::pair<int, int>> hero;
     std::optional<unsigned> seed;
+    BattlePolicy policy = BattlePolicy::Eager;
+    bool policySet = false;
+    // Minutes the player waits between the profile's last save and the battle (the smite refills).
+    int waitMinutes = 0;
+    bool waitSet = false;
+    // --battles FILE: one battle per line, the content loaded once.
+    std::string battles;
 };
 
 struct ParsedOptions {
