@@ -247,9 +247,15 @@ std::string FinishBattle(engine::Runtime& rt, const engine::Ref<game::GameManage
         if (leaveAsked && !gm.isLeaving && InGuild() && !BoxOpen(gm) && gm.MustSave == 0) return {};
         SkipStory(gm);
         AnswerBox(gm, leaveAsked);
-        if (!leaveAsked && gm.GameState == game::GS::Battle && gm.pendingOutcome == 0) {
-            idle = BoxOpen(gm) ? 0.0 : idle + BattleRunner::kFrameSeconds;
-            if (idle >= kIdleBeforeLeaving) {
+        const bool waiting = (!leaveAsked && gm.GameState == game::GS::Battle && gm.pendingOutcome == 0) ||
+                             gm.GameState == game::GS::Gacha;
+        idle = !waiting || BoxOpen(gm) ? 0.0 : idle + BattleRunner::kFrameSeconds;
+        if (idle >= kIdleBeforeLeaving) {
+            idle = 0.0;
+            if (gm.GameState == game::GS::Gacha) {
+                // A new class drawn after the battle: its reveal is closed with the back key.
+                gm.DoBackButtonUI();
+            } else {
                 gm.OnSkillButton(0);
                 leaveAsked = true;
             }
@@ -427,11 +433,7 @@ std::string BattleRunner::Describe(const BattleRunResult& r) {
     return r.profile.empty() ? std::string(line) : std::string(line) + "\n" + r.profile;
 }
 
-namespace {
-
-// One battle as one run of the program: its profile (a fresh one removed afterwards), its clock,
-// the services for its length.
-BattleRunResult RunOne(AppOptions options) {
+BattleRunResult RunProgramBattle(AppOptions options) {
     std::filesystem::path fresh;
     if (options.profile.empty()) {
         std::random_device device;
@@ -461,12 +463,10 @@ BattleRunResult RunOne(AppOptions options) {
     return result;
 }
 
-}  // namespace
-
 int RunBattleMode(AppOptions options, std::FILE* out) {
     const auto processStart = std::chrono::steady_clock::now();
     if (options.battles.empty()) {
-        const BattleRunResult result = RunOne(options);
+        const BattleRunResult result = RunProgramBattle(options);
         std::fprintf(out, "%s\n", BattleRunner::Describe(result).c_str());
         std::fflush(out);
         if (result.frames > 0 && result.wallSeconds > 0.0)
@@ -486,7 +486,7 @@ int RunBattleMode(AppOptions options, std::FILE* out) {
     // The content is read and parsed by the first battle; the others start from copies.
     game::ContentFile::KeepInMemory(true);
     for (const AppOptions& battle : list.battles) {
-        const BattleRunResult result = RunOne(battle);
+        const BattleRunResult result = RunProgramBattle(battle);
         std::fprintf(out, "%s\n", BattleRunner::Describe(result).c_str());
         std::fflush(out);
         if (result.outcome == "error") code = 1;

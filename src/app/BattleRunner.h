@@ -49,6 +49,10 @@ public:
     static engine::DateTime ProfileClock(const std::string& profile, int waitMinutes);
 };
 
+// One battle as one run of the program: its profile (a fresh one, removed afterwards, unless
+// options.profile names one), its clock, the services for its length.
+BattleRunResult RunProgramBattle(AppOptions options);
+
 // The program's --battle and --battles modes: each battle on a fresh profile unless one is given,
 // the services, the run and its lines on `out`; after a list its total line. Returns the exit
 // code.
