@@ -60,7 +60,10 @@ std::string AppHelp() {
         "                       its outcome, game seconds, frames and a hash of the final fighters\n"
         "                       (needs --headless and --seed; a fresh profile unless --profile)\n"
         "  --party ROW,ROW,ROW  the guild-member rows of party boxes 1 to 3 for --battle (-1 empty);\n"
-        "                       ROW:LEVEL fights that member at that level\n"
+        "                       ROW:LEVEL fights that member at that level; best: the strongest\n"
+        "                       joined members in the boxes the profile has opened\n"
+        "  --buy WHAT           before --battle, buy smite-level, smite-stock, smite-refill or\n"
+        "                       class-lock in the guild as a player does (repeatable, in order)\n"
         "  --hero CLASS:LEVEL   the guild master's class row and level for --battle\n"
         "  --seed N             the battle's random seed for --battle\n"
         "  --policy P           how --battle plays the guild master: eager (every skill and smite at\n"
@@ -146,6 +149,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             if (!value(v)) return {std::nullopt, "--party needs ROW,ROW,ROW"};
             o.party.clear();
             o.partyLevels.clear();
+            o.bestParty = v == "best";
+            if (o.bestParty) continue;
             for (std::size_t start = 0; start <= v.size();) {
                 const std::size_t comma = std::min(v.find(',', start), v.size());
                 const std::string item = v.substr(start, comma - start);
@@ -161,6 +166,11 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 start = comma + 1;
             }
             if (o.party.size() > 3) return {std::nullopt, "--party takes at most three rows"};
+        } else if (a == "--buy") {
+            if (!value(v) ||
+                (v != "smite-level" && v != "smite-stock" && v != "smite-refill" && v != "class-lock"))
+                return {std::nullopt, "--buy needs smite-level, smite-stock, smite-refill or class-lock"};
+            o.buys.push_back(v);
         } else if (a == "--battles") {
             if (!value(o.battles) || o.battles.empty()) return {std::nullopt, "--battles needs a file"};
         } else if (a == "--policy") {
@@ -184,8 +194,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
     if (o.battle && (!o.headless || !o.seed)) return {std::nullopt, "--battle needs --headless and --seed N"};
     if (!o.battles.empty() && (!o.headless || o.battle))
         return {std::nullopt, "--battles needs --headless and takes the battles from its file alone"};
-    if ((!o.party.empty() || o.seed || o.hero) && !o.battle)
-        return {std::nullopt, "--party, --hero and --seed go with --battle"};
+    if ((!o.party.empty() || o.bestParty || o.seed || o.hero || !o.buys.empty()) && !o.battle)
+        return {std::nullopt, "--party, --hero, --buy and --seed go with --battle"};
     if ((o.policySet || o.waitSet) && !o.battle && o.battles.empty())
         return {std::nullopt, "--policy and --wait go with --battle or --battles"};
     return {o, {}};

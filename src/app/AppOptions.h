@@ -38,6 +38,11 @@ struct AppOptions {
     // Minutes the player waits between the profile's last save and the battle (the smite refills).
     int waitMinutes = 0;
     bool waitSet = false;
+    // --party best: the strongest joined members, in the party boxes the profile has opened.
+    bool bestParty = false;
+    // --buy WHAT, in order, in the guild hall before the battle: smite-level, smite-stock,
+    // smite-refill or class-lock, each through the game's own purchase with its question answered.
+    std::vector<std::string> buys;
     // --battles FILE: one battle per line, the content loaded once.
     std::string battles;
 };

@@ -31,6 +31,7 @@
 #include "guild/PartyUIBox.h"
 #include "progress/PlayerData.h"
 #include "progress/StampedValue.h"
+#include "screens/ShopMenu.h"
 #include "services/SqliteDatabase.h"
 #include "story/EventUI.h"
 #include "widgets/MessageBox.h"
@@ -160,6 +161,25 @@ void ChooseStage(game::GameManager& gm, game::PlayerData& player, int area, int 
     if (gm.currentStageData) gm.bossCount = gm.currentStageData->MobCount;
 }
 
+// The three strongest joined members (the higher row first on a tie), as many as the profile has
+// opened party boxes for: the third box opens at the first area's stage 5, the fourth at 14.
+std::vector<int> BestParty(const game::PlayerData& player, int memberRows) {
+    std::vector<int> joined;
+    for (int row = 0; row < memberRows && static_cast<std::size_t>(row) < player.AllGuildJoin.size() &&
+                      static_cast<std::size_t>(row) < player.AllGuildLevel.size();
+         ++row)
+        if (player.AllGuildJoin[static_cast<std::size_t>(row)] > 0) joined.push_back(row);
+    std::stable_sort(joined.begin(), joined.end(), [&player](int a, int b) {
+        const int la = player.AllGuildLevel[static_cast<std::size_t>(a)];
+        const int lb = player.AllGuildLevel[static_cast<std::size_t>(b)];
+        return la != lb ? la > lb : a > b;
+    });
+    const int reached = player.StageLimit.empty() ? 0 : player.StageLimit[0];
+    const std::size_t boxes = reached >= 14 ? 3 : reached >= 5 ? 2 : 1;
+    if (joined.size() > boxes) joined.resize(boxes);
+    return joined;
+}
+
 // The mission screen offers the open areas, each up to its furthest stage reached.
 bool StageOffered(const game::PlayerData& player, int area, int stage) {
     const auto a = static_cast<std::size_t>(area);
@@ -214,7 +234,7 @@ void SkipStory(game::GameManager& gm) {
 
 // The message box on screen, answered as a player who wants on: OK, Yes to leaving the battle
 // once asked, No to anything else asked.
-void AnswerBox(game::GameManager& gm, bool leaveAsked) {
+void AnswerBox(game::GameManager& gm, bool leaveAsked, bool yes = false) {
     game::MessageManager* messages = gm.myMessage.get();
     game::MessageBox* box = messages == nullptr ? nullptr : messages->openBox();
     if (box == nullptr || !box->Initialized || box->answered()) return;
@@ -225,7 +245,7 @@ void AnswerBox(game::GameManager& gm, bool leaveAsked) {
     }
     const engine::Text* title = box->TitleText.get();
     const bool leaving = leaveAsked && title != nullptr && title->text() == game::GameManager::Str(206);
-    box->GetButton(leaving ? 1 : -1);
+    box->GetButton(leaving || yes ? 1 : -1);
 }
 
 bool BoxOpen(const game::GameManager& gm) {
@@ -235,6 +255,35 @@ bool BoxOpen(const game::GameManager& gm) {
 
 constexpr double kIdleBeforeLeaving = 1.0;  // game seconds without a box before leaving is pressed
 constexpr int kEndFrames = 6000;
+constexpr int kSettleFrames = 3000;
+
+// Steps until no box has been open for a while, answering each: Yes to every question when
+// `yes`, else as AnswerBox does.
+void SettleBoxes(engine::Runtime& rt, game::GameManager& gm, bool yes) {
+    double idle = 0.0;
+    for (int frame = 0; frame < kSettleFrames && idle < kIdleBeforeLeaving; ++frame) {
+        AnswerBox(gm, false, yes);
+        idle = BoxOpen(gm) ? 0.0 : idle + BattleRunner::kFrameSeconds;
+        rt.Step(BattleRunner::kFrameSeconds);
+    }
+}
+
+// The purchases asked for, each as a player presses its button and says Yes to its price.
+void Shop(engine::Runtime& rt, game::GameManager& gm, const std::vector<std::string>& buys) {
+    const engine::Ref<game::GameManager> self = &gm;
+    for (const std::string& what : buys) {
+        if (!self) return;
+        if (what == "smite-level")
+            self->UpgradeSmiteLevel();
+        else if (what == "smite-stock")
+            self->UpgradeSmiteStock();
+        else if (what == "smite-refill")
+            self->RefillSmite();
+        else if (game::ShopMenu* shop = self->myShopMenu.get())
+            shop->ButtonItem(0);
+        SettleBoxes(rt, *self, true);
+    }
+}
 
 // From the decision to the guild hall, as a player: every box answered, the leave button pressed
 // once the boxes are done, the way back and any story scene it unlocks, and the save after it.
@@ -247,13 +296,15 @@ std::string FinishBattle(engine::Runtime& rt, const engine::Ref<game::GameManage
         if (leaveAsked && !gm.isLeaving && InGuild() && !BoxOpen(gm) && gm.MustSave == 0) return {};
         SkipStory(gm);
         AnswerBox(gm, leaveAsked);
-        const bool waiting = (!leaveAsked && gm.GameState == game::GS::Battle && gm.pendingOutcome == 0) ||
-                             gm.GameState == game::GS::Gacha;
+        // Off the hall, on a screen a story scene or a drawn class opened: the back key leaves it.
+        const bool aside = leaveAsked && gm.GameState != game::GS::Guild &&
+                           gm.GameState != game::GS::Battle && gm.GameState != game::GS::Event;
+        const bool waiting =
+            (!leaveAsked && gm.GameState == game::GS::Battle && gm.pendingOutcome == 0) || aside;
         idle = !waiting || BoxOpen(gm) ? 0.0 : idle + BattleRunner::kFrameSeconds;
         if (idle >= kIdleBeforeLeaving) {
             idle = 0.0;
-            if (gm.GameState == game::GS::Gacha) {
-                // A new class drawn after the battle: its reveal is closed with the back key.
+            if (aside) {
                 gm.DoBackButtonUI();
             } else {
                 gm.OnSkillButton(0);
@@ -262,7 +313,10 @@ std::string FinishBattle(engine::Runtime& rt, const engine::Ref<game::GameManage
         }
         rt.Step(BattleRunner::kFrameSeconds);
     }
-    return "the battle did not return to the guild";
+    const game::GameManager* gm = self.get();
+    return "the battle did not return to the guild (screen " +
+           std::to_string(gm == nullptr ? -1 : static_cast<int>(gm->GameState)) + ", a box " +
+           (gm != nullptr && BoxOpen(*gm) ? "open" : "closed") + ")";
 }
 
 std::string ProfileLine(const game::GameManager& gm, const game::PlayerData& player) {
@@ -371,13 +425,21 @@ BattleRunResult BattleRunner::Run(const AppOptions& options, engine::DateTime no
         result.error = why;
         return result;
     }
+    const engine::Ref<game::GameManager> self0 = gm;
     if (keptProfile && !StageOffered(*player, area, stage)) {
         result.outcome = "error";
         result.error =
             "stage " + std::to_string(area) + ":" + std::to_string(stage) + " is not open on this profile";
         return result;
     }
-    PreparePartyBoxes(*hall, *player, options.party);
+    Shop(rt, *gm, options.buys);
+    if (!self0) {
+        result.outcome = "error";
+        result.error = "the game manager went away";
+        return result;
+    }
+    const int memberRows = gm->NPCCharaData ? gm->NPCCharaData->CharacterDataTotal() : 0;
+    PreparePartyBoxes(*hall, *player, options.bestParty ? BestParty(*player, memberRows) : options.party);
     ChooseStage(*gm, *player, area, stage);
     // The battle's own draws start from the seed, whatever the start-up drew.
     engine::Random::Seed(*options.seed);

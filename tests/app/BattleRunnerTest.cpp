@@ -233,6 +233,23 @@ TEST(BattleRunnerProfile, TheClockNeverRunsBehindTheProfilesStamps) {
     EXPECT_EQ(app::BattleRunner::ProfileClock(profile.Path().string(), 5), next.AddMinutes(5));
 }
 
+TEST(BattleRunnerProfile, APurchaseBeforeTheBattleIsPaidFromTheProfilesGold) {
+    const TempFolder plain;
+    const TempFolder buying;
+    const app::BattleRunResult kept = app::RunProgramBattle(
+        Options({"--battle", "0:0", "--party", "best", "--seed", "1", "--profile", plain.Path().string()}));
+    const app::BattleRunResult spent =
+        app::RunProgramBattle(Options({"--battle", "0:0", "--party", "best", "--seed", "1", "--buy",
+                                       "smite-level", "--profile", buying.Path().string()}));
+    ASSERT_EQ(kept.outcome, "win") << app::BattleRunner::Describe(kept);
+    ASSERT_NE(spent.outcome, "error") << spent.error;
+    EXPECT_LT(Gold(spent), Gold(kept) - 30);
+    // The best party of a new game is its one joined member, in the one open member box.
+    const std::string party = ProfileFields(kept.profile)["party"];
+    EXPECT_NE(party.substr(0, 2), "-1") << kept.profile;
+    EXPECT_EQ(party.substr(party.find(',')), ",-1,-1") << kept.profile;
+}
+
 // The lines RunBattleMode prints, wall times cut off (they differ from run to run).
 std::vector<std::string> ModeLines(const app::AppOptions& options, int& code) {
     std::FILE* out = std::tmpfile();
