@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -525,6 +526,51 @@ BattleRunResult RunProgramBattle(AppOptions options) {
     return result;
 }
 
+namespace {
+
+ParsedOptions ParseBattleLine(const AppOptions& list, const std::string& text);
+
+void PrintTotal(std::FILE* out, std::size_t battles, double seconds,
+                std::chrono::steady_clock::time_point processStart) {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
+    std::fprintf(out, "total battles=%zu seconds=%.2f wall_seconds=%.3f speed=%.0f\n", battles, seconds, wall,
+                 wall > 0.0 ? seconds / wall : 0.0);
+    std::fflush(out);
+}
+
+// Battles read one line at a time as they come (a program that chooses each battle by the
+// outcome of the last one talks to it line by line); a mistaken line gets its error line.
+int RunBattleStream(const AppOptions& list, std::istream& in, std::FILE* out,
+                    std::chrono::steady_clock::time_point processStart) {
+    game::ContentFile::KeepInMemory(true);
+    int code = 0;
+    std::size_t battles = 0;
+    double seconds = 0.0;
+    for (std::string text; std::getline(in, text);) {
+        const ParsedOptions parsed = ParseBattleLine(list, text);
+        if (!parsed.options) {
+            if (!parsed.error.empty()) {
+                std::fprintf(out, "error: %s\n", parsed.error.c_str());
+                std::fflush(out);
+                code = 1;
+            }
+            continue;
+        }
+        const BattleRunResult result = RunProgramBattle(*parsed.options);
+        std::fprintf(out, "%s\n", BattleRunner::Describe(result).c_str());
+        std::fflush(out);
+        if (result.outcome == "error") code = 1;
+        ++battles;
+        seconds += result.seconds;
+    }
+    game::ContentFile::KeepInMemory(false);
+    PrintTotal(out, battles, seconds, processStart);
+    return code;
+}
+
+}  // namespace
+
 int RunBattleMode(AppOptions options, std::FILE* out) {
     const auto processStart = std::chrono::steady_clock::now();
     if (options.battles.empty()) {
@@ -538,6 +584,7 @@ int RunBattleMode(AppOptions options, std::FILE* out) {
                 static_cast<double>(result.frames) * BattleRunner::kFrameSeconds / result.wallSeconds);
         return result.outcome == "error" ? 1 : 0;
     }
+    if (options.battles == "-") return RunBattleStream(options, std::cin, out, processStart);
     const BattleList list = ReadBattleList(options);
     if (!list.error.empty()) {
         std::fprintf(out, "error: %s\n", list.error.c_str());
@@ -555,12 +602,31 @@ int RunBattleMode(AppOptions options, std::FILE* out) {
         seconds += result.seconds;
     }
     game::ContentFile::KeepInMemory(false);
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
-    std::fprintf(out, "total battles=%zu seconds=%.2f wall_seconds=%.3f speed=%.0f\n", list.battles.size(),
-                 seconds, wall, wall > 0.0 ? seconds / wall : 0.0);
+    PrintTotal(out, list.battles.size(), seconds, processStart);
     return code;
 }
+
+namespace {
+
+// One line of a battle list; empty options for a blank or '#' line; an error on a mistake.
+ParsedOptions ParseBattleLine(const AppOptions& list, const std::string& text) {
+    std::istringstream words(text);
+    std::vector<std::string> args{"--headless"};
+    for (std::string word; words >> word;)
+        args.push_back(word);
+    if (args.size() == 1 || args[1].starts_with('#')) return {std::nullopt, {}};
+    ParsedOptions parsed = ParseAppOptions(args);
+    if (parsed.options && !parsed.options->battle) parsed = {std::nullopt, "no --battle"};
+    if (!parsed.options) return parsed;
+    AppOptions& battle = *parsed.options;
+    if (battle.profile.empty()) battle.profile = list.profile;
+    battle.settings.insert(battle.settings.begin(), list.settings.begin(), list.settings.end());
+    if (!battle.policySet) battle.policy = list.policy;
+    if (!battle.waitSet) battle.waitMinutes = list.waitMinutes;
+    return parsed;
+}
+
+}  // namespace
 
 BattleList ReadBattleList(const AppOptions& list) {
     BattleList read;
@@ -573,24 +639,14 @@ BattleList ReadBattleList(const AppOptions& list) {
     int number = 0;
     while (std::getline(file, text)) {
         ++number;
-        std::istringstream words(text);
-        std::vector<std::string> args{"--headless"};
-        for (std::string word; words >> word;)
-            args.push_back(word);
-        if (args.size() == 1 || args[1].starts_with('#')) continue;
-        ParsedOptions parsed = ParseAppOptions(args);
-        if (parsed.options && !parsed.options->battle) parsed = {std::nullopt, "no --battle"};
+        ParsedOptions parsed = ParseBattleLine(list, text);
+        if (!parsed.options && parsed.error.empty()) continue;
         if (!parsed.options) {
             read.battles.clear();
             read.error = list.battles + " line " + std::to_string(number) + ": " + parsed.error;
             return read;
         }
-        AppOptions& battle = *parsed.options;
-        if (battle.profile.empty()) battle.profile = list.profile;
-        battle.settings.insert(battle.settings.begin(), list.settings.begin(), list.settings.end());
-        if (!battle.policySet) battle.policy = list.policy;
-        if (!battle.waitSet) battle.waitMinutes = list.waitMinutes;
-        read.battles.push_back(std::move(battle));
+        read.battles.push_back(std::move(*parsed.options));
     }
     if (read.battles.empty()) read.error = list.battles + " names no battle";
     return read;
