@@ -539,8 +539,8 @@ void PrintTotal(std::FILE* out, std::size_t battles, double seconds,
     std::fflush(out);
 }
 
-// Battles read one line at a time as they come (a program that chooses each battle by the
-// outcome of the last one talks to it line by line); a mistaken line gets its error line.
+}  // namespace
+
 int RunBattleStream(const AppOptions& list, std::istream& in, std::FILE* out,
                     std::chrono::steady_clock::time_point processStart) {
     game::ContentFile::KeepInMemory(true);
@@ -568,8 +568,6 @@ int RunBattleStream(const AppOptions& list, std::istream& in, std::FILE* out,
     PrintTotal(out, battles, seconds, processStart);
     return code;
 }
-
-}  // namespace
 
 int RunBattleMode(AppOptions options, std::FILE* out) {
     const auto processStart = std::chrono::steady_clock::now();

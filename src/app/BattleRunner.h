@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,12 @@ BattleRunResult RunProgramBattle(AppOptions options);
 // the services, the run and its lines on `out`; after a list its total line. Returns the exit
 // code.
 int RunBattleMode(AppOptions options, std::FILE* out = stdout);
+
+// --battles -: battles read one line at a time as they come (a program that chooses each battle
+// by the outcome of the last one talks to it line by line), each answered at once; a mistaken
+// line gets an error line and the stream goes on. The total line comes at the end of the input.
+int RunBattleStream(const AppOptions& list, std::istream& in, std::FILE* out,
+                    std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now());
 
 // The battles of a --battles file: one line each, the arguments of --battle as on the command
 // line; blank lines and lines starting with '#' are skipped. Each takes the list's own options

@@ -331,6 +331,30 @@ TEST(BattleRunnerList, AListOnAKeptProfilePlaysAsTheSameRunsOneAfterAnother) {
     }
 }
 
+TEST(BattleRunnerList, AStreamAnswersEachLineAsItComesAndGoesOnPastAMistake) {
+    const TempFolder profile;
+    std::istringstream in(
+        "--battle 0:0 --seed 1 --party 2\n--battle 0:x\n\n--battle 0:0 --seed 1 --party 2\n");
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    app::AppOptions list = Options({"--battles", "-", "--profile", profile.Path().string()});
+    EXPECT_EQ(app::RunBattleStream(list, in, out), 1);
+    std::rewind(out);
+    std::vector<std::string> lines;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out) != nullptr)
+        lines.emplace_back(buffer);
+    std::fclose(out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0].rfind("outcome=win ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("profile gold=", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("error: --battle needs AREA:STAGE", 0), 0u) << lines[2];
+    // The second battle plays on what the first stored: a replay of a stage already won.
+    EXPECT_NE(lines[1], lines[4]);
+    EXPECT_NE(lines[4].find(" stages=2,0,0,0"), std::string::npos) << lines[4];
+    EXPECT_EQ(lines[5].rfind("total battles=2 ", 0), 0u) << lines[5];
+}
+
 TEST(BattleRunnerList, AMistakenLineStopsTheListBeforeAnyBattle) {
     const TempFolder work;
     {
