@@ -57,7 +57,8 @@ std::string AppUsage() {
     return "usage: guildhall [--headless] [--frames N] [--size WxH] [--screenshot FILE]\n"
            "                 [--profile DIR] [--set key=value]... [--tour FILE [--tour-shots PATTERN]]\n"
            "       guildhall --headless --battle AREA:STAGE [--party ROW,ROW,ROW] [--hero CLASS:LEVEL]\n"
-           "                 --seed N [--profile DIR]\n";
+           "                 --seed N [--profile DIR] [--policy eager|careful] [--wait MINUTES]\n"
+           "       guildhall --headless --battles FILE [--profile DIR] [--policy eager|careful]\n";
 }
 
 std::string AppHelp() {
@@ -84,9 +85,16 @@ std::string AppHelp() {
         "                       (needs --headless and --seed; a fresh profile unless --profile; it runs\n"
         "                       until the battle is decided, so --frames does not apply)\n"
         "  --party ROW,ROW,ROW  the guild-member rows of party boxes 1 to 3 for --battle (-1 empty);\n"
-        "                       ROW:LEVEL fights that member at that level\n"
+        "                       ROW:LEVEL fights that member at that level; best: the strongest\n"
+        "                       joined members in the boxes the profile has opened\n"
+        "  --buy WHAT           before --battle, buy smite-level, smite-stock, smite-refill or\n"
+        "                       class-lock in the guild as a player does (repeatable, in order)\n"
         "  --hero CLASS:LEVEL   the guild master's class row and level for --battle\n"
         "  --seed N             the battle's random seed for --battle (0 to 4294967295)\n"
+        "  --policy P           how --battle plays the guild master: eager (every skill and smite at\n"
+        "                       once) or careful (the weakest enemy first, a smite kept for the last)\n"
+        "  --wait MINUTES       minutes the player waits after the profile's last save (--battle)\n"
+        "  --battles FILE       several --battle runs, one per line, in one process, and their total\n"
         "  --help, -h           this text\n"
         "\nSettings: content/settings.json, then <profile>/settings.json, then --set, later winning; an\n"
         "unknown key or a value of the wrong form in the profile's file or a --set stops the program:\n";
@@ -189,6 +197,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             if (!value(v)) return {std::nullopt, "--party needs ROW,ROW,ROW"};
             o.party.clear();
             o.partyLevels.clear();
+            o.bestParty = v == "best";
+            if (o.bestParty) continue;
             for (std::size_t start = 0; start <= v.size();) {
                 const std::size_t comma = std::min(v.find(',', start), v.size());
                 const std::string item = v.substr(start, comma - start);
@@ -207,6 +217,23 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 start = comma + 1;
             }
             if (o.party.size() > 3) return {std::nullopt, "--party takes at most three rows"};
+        } else if (a == "--buy") {
+            if (!value(v) ||
+                (v != "smite-level" && v != "smite-stock" && v != "smite-refill" && v != "class-lock"))
+                return {std::nullopt, "--buy needs smite-level, smite-stock, smite-refill or class-lock"};
+            o.buys.push_back(v);
+        } else if (a == "--battles") {
+            if (!value(o.battles) || o.battles.empty()) return {std::nullopt, "--battles needs a file"};
+        } else if (a == "--policy") {
+            if (!value(v) || (v != "eager" && v != "careful"))
+                return {std::nullopt, "--policy needs eager or careful"};
+            o.policy = v == "careful" ? BattlePolicy::Careful : BattlePolicy::Eager;
+            o.policySet = true;
+        } else if (a == "--wait") {
+            const auto n = value(v) ? engine::text::ParseInt(v) : std::nullopt;
+            if (!n || *n < 0 || *n > 525600) return {std::nullopt, "--wait needs minutes from 0 to 525600"};
+            o.waitMinutes = *n;
+            o.waitSet = true;
         } else if (a == "--seed") {
             const auto n = value(v) ? engine::text::ParseInt64(v) : std::nullopt;
             if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max()) {
@@ -219,8 +246,12 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.battle && (!o.headless || !o.seed)) return {std::nullopt, "--battle needs --headless and --seed N"};
-    if ((!o.party.empty() || o.seed || o.hero) && !o.battle)
-        return {std::nullopt, "--party, --hero and --seed go with --battle"};
+    if (!o.battles.empty() && (!o.headless || o.battle))
+        return {std::nullopt, "--battles needs --headless and takes the battles from its file alone"};
+    if ((!o.party.empty() || o.bestParty || o.seed || o.hero || !o.buys.empty()) && !o.battle)
+        return {std::nullopt, "--party, --hero, --buy and --seed go with --battle"};
+    if ((o.policySet || o.waitSet) && !o.battle && o.battles.empty())
+        return {std::nullopt, "--policy and --wait go with --battle or --battles"};
     return {o, {}};
 }
 

@@ -7,6 +7,11 @@
 
 namespace app {
 
+// How the headless battles play the guild master: "eager" fires every skill and the smite as soon
+// as each is ready; "careful" also points the guild master at the weakest enemy left and keeps the
+// last smite point for the last enemy.
+enum class BattlePolicy { Eager, Careful };
+
 // The desktop program's command line.
 struct AppOptions {
     bool headless = false;
@@ -28,6 +33,18 @@ struct AppOptions {
     std::vector<int> partyLevels;
     std::optional<std::pair<int, int>> hero;
     std::optional<unsigned> seed;
+    BattlePolicy policy = BattlePolicy::Eager;
+    bool policySet = false;
+    // Minutes the player waits between the profile's last save and the battle (the smite refills).
+    int waitMinutes = 0;
+    bool waitSet = false;
+    // --party best: the strongest joined members, in the party boxes the profile has opened.
+    bool bestParty = false;
+    // --buy WHAT, in order, in the guild hall before the battle: smite-level, smite-stock,
+    // smite-refill or class-lock, each through the game's own purchase with its question answered.
+    std::vector<std::string> buys;
+    // --battles FILE: one battle per line, the content loaded once.
+    std::string battles;
 };
 
 struct ParsedOptions {

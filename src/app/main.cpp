@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "guildhall: %s\n", bad.c_str());
         return 2;
     }
-    if (parsed.options->battle) return app::RunBattleMode(*parsed.options);
+    if (parsed.options->battle || !parsed.options->battles.empty())
+        return app::RunBattleMode(*parsed.options);
     std::optional<app::TourRunner> tour;
     if (!parsed.options->tour.empty()) {
         std::string why;

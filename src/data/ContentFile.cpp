@@ -1,6 +1,7 @@
 #include "data/ContentFile.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -15,7 +16,27 @@ std::string Numbered(std::string_view prefix, int n, int width) {
     return std::string(prefix) + digits + ".json";
 }
 
+struct Kept {
+    bool on = false;
+    std::map<std::string, std::optional<std::string>, std::less<>> texts;
+    std::map<std::string, services::JsonRows::Result, std::less<>> rows;
+};
+
+Kept& KeptFiles() {
+    static Kept kept;
+    return kept;
+}
+
+std::optional<std::string> ReadFile(std::string_view relative);
+
 }  // namespace
+
+void ContentFile::KeepInMemory(bool keep) {
+    Kept& kept = KeptFiles();
+    kept.on = keep;
+    kept.texts.clear();
+    kept.rows.clear();
+}
 
 std::filesystem::path ContentFile::Folder() {
     return std::filesystem::path(GUILDHALL_SOURCE_DIR) / "content";
@@ -31,7 +52,16 @@ std::filesystem::path ContentFile::Path(std::string_view relative) {
 }
 
 std::optional<std::string> ContentFile::ReadText(std::string_view relative) {
-    const std::filesystem::path path = Path(relative);
+    Kept& kept = KeptFiles();
+    if (!kept.on) return ReadFile(relative);
+    if (const auto found = kept.texts.find(relative); found != kept.texts.end()) return found->second;
+    return kept.texts.emplace(std::string(relative), ReadFile(relative)).first->second;
+}
+
+namespace {
+
+std::optional<std::string> ReadFile(std::string_view relative) {
+    const std::filesystem::path path = ContentFile::Path(relative);
     if (path.empty()) {
         engine::Log::Error("Content path refused: " + std::string(relative));
         return std::nullopt;
@@ -50,14 +80,22 @@ std::optional<std::string> ContentFile::ReadText(std::string_view relative) {
     return text.str();
 }
 
+}  // namespace
+
 services::JsonRows::Result ContentFile::ReadRows(std::string_view relative) {
-    const std::optional<std::string> text = ReadText(relative);
-    if (!text) {
-        services::JsonRows::Result missing;
-        missing.error = "no file " + std::string(relative);
-        return missing;
+    Kept& kept = KeptFiles();
+    if (kept.on) {
+        if (const auto found = kept.rows.find(relative); found != kept.rows.end()) return found->second;
     }
-    return services::JsonRows::Parse(*text);
+    const std::optional<std::string> text = ReadText(relative);
+    services::JsonRows::Result rows;
+    if (text) {
+        rows = services::JsonRows::Parse(*text);
+    } else {
+        rows.error = "no file " + std::string(relative);
+    }
+    if (kept.on) kept.rows.emplace(std::string(relative), rows);
+    return rows;
 }
 
 std::string ContentFile::AreaStages(int area) {

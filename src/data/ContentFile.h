@@ -20,6 +20,10 @@ public:
     static std::optional<std::string> ReadText(std::string_view relative);
     // The file read as table rows; not ok, with the reason, when missing or not a table.
     static services::JsonRows::Result ReadRows(std::string_view relative);
+    // While kept, each file is read and parsed once and later reads are copies of the first (for
+    // programs that start the game many times over, such as a list of headless battles); off again
+    // drops what was kept.
+    static void KeepInMemory(bool keep);
 
     static constexpr std::string_view TextData = "texts/TextData.json";
     static constexpr std::string_view Achievements = "tables/Achievement.json";
