@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/Log.h"
 #include "engine/sdl/SdlLibrary.h"
@@ -247,44 +248,91 @@ SDL_Texture* SdlRenderer::ScaledTexture(const Picture& picture, PictureTextures&
     return texture;
 }
 
-// The buffer's rectangle `source` holds the canvas rectangle `part`.
+// Where a cut's pixels are: `source` in `pixels` (the buffer while locked, or a surface of its
+// own) holds the canvas rectangle `part`.
 struct SdlRenderer::Cut {
     SDL_Rect source{};
     SDL_Rect part{};
 };
 
-// Scales the part of the picture drawn at (x, y, w, h) that lies inside the canvas into the reused
-// buffer. The part is cut from the source on whole source pixels with a margin, so the pixels that
-// show are interpolated from their true neighbours; the margin is not shown.
-bool SdlRenderer::ScaleCut(const Picture& picture, int x, int y, int w, int h, Cut& cut) {
+namespace {
+
+// One axis of a cut: the source span [from, to) and the canvas span [drawnFrom, drawnTo) it is
+// scaled to, covering the visible span [v0, v1) of a picture of sourceSize pixels drawn over
+// [at, at + size).
+struct Span {
+    int from = 0, to = 0, drawnFrom = 0, drawnTo = 0;
+};
+
+// Cut on whole source pixels with a margin, so the pixels that show are interpolated from their
+// true neighbours; the canvas span is rounded, so it may sit up to half a pixel off the whole
+// picture's scaling. Cheap: hardly more than the visible span.
+Span NearSpan(int at, int size, int v0, int v1, int sourceSize) {
+    const double perPixel = static_cast<double>(sourceSize) / size;
+    const int margin = static_cast<int>(std::ceil(perPixel)) + 1;
+    Span s;
+    s.from = std::max(0, static_cast<int>(std::floor((v0 - at) * perPixel)) - margin);
+    s.to = std::min(sourceSize, static_cast<int>(std::ceil((v1 - at) * perPixel)) + margin);
+    s.drawnFrom = at + static_cast<int>(std::lround(s.from / perPixel));
+    s.drawnTo = at + static_cast<int>(std::lround(s.to / perPixel));
+    return s;
+}
+
+// Cut where a whole number of source pixels meets a whole number of canvas pixels (every
+// size / gcd canvas pixels), one such step of margin on each side: the cut scales exactly as the
+// whole picture would. Costs up to the whole axis when the sizes share no factor.
+Span ExactSpan(int at, int size, int v0, int v1, int sourceSize) {
+    const int common = std::gcd(size, sourceSize);
+    const int drawnStep = size / common;
+    const int sourceStep = sourceSize / common;
+    const int first = std::max(0, (v0 - at) / drawnStep - 1);
+    const int last = std::min(common, (v1 - at + drawnStep - 1) / drawnStep + 1);
+    return {first * sourceStep, last * sourceStep, at + first * drawnStep, at + last * drawnStep};
+}
+
+}  // namespace
+
+// Scales the part of the picture drawn at (x, y, w, h) that lies inside the canvas into `into`
+// (the reused buffer when null, or a new surface the caller frees when `exact`).
+bool SdlRenderer::ScaleCut(const Picture& picture, int x, int y, int w, int h, bool exact, Cut& cut,
+                           SDL_Surface** into) {
     const int vx0 = std::max(x, 0);
     const int vy0 = std::max(y, 0);
     const int vx1 = std::min(x + w, width_);
     const int vy1 = std::min(y + h, height_);
     if (vx0 >= vx1 || vy0 >= vy1) return false;
     SDL_Surface* source = picture.pixels();
-    // One axis: the source span covering [v0, v1) of the drawn span [at, at + size), and where
-    // that span lands on the canvas.
-    struct Span {
-        int from, to, drawnFrom, drawnTo;
-    };
-    const auto span = [](int at, int size, int v0, int v1, int sourceSize) {
-        const double perPixel = static_cast<double>(sourceSize) / size;
-        const int margin = static_cast<int>(std::ceil(perPixel)) + 1;
-        Span s{};
-        s.from = std::max(0, static_cast<int>(std::floor((v0 - at) * perPixel)) - margin);
-        s.to = std::min(sourceSize, static_cast<int>(std::ceil((v1 - at) * perPixel)) + margin);
-        s.drawnFrom = at + static_cast<int>(std::lround(s.from / perPixel));
-        s.drawnTo = at + static_cast<int>(std::lround(s.to / perPixel));
-        return s;
-    };
-    const Span sx = span(x, w, vx0, vx1, source->w);
-    const Span sy = span(y, h, vy0, vy1, source->h);
+    if (source == nullptr) return false;
+    Span sx = NearSpan(x, w, vx0, vx1, source->w);
+    Span sy = NearSpan(y, h, vy0, vy1, source->h);
+    if (exact) {
+        const Span ex = ExactSpan(x, w, vx0, vx1, source->w);
+        const Span ey = ExactSpan(y, h, vy0, vy1, source->h);
+        const std::int64_t area =
+            static_cast<std::int64_t>(ex.drawnTo - ex.drawnFrom) * (ey.drawnTo - ey.drawnFrom);
+        if (area <= kMaxScaledPixels) {
+            sx = ex;
+            sy = ey;
+        }
+    }
     const int bw = sx.drawnTo - sx.drawnFrom;
     const int bh = sy.drawnTo - sy.drawnFrom;
     if (bw <= 0 || bh <= 0 || sx.drawnFrom > vx0 || sy.drawnFrom > vy0 || sx.drawnTo < vx1 ||
         sy.drawnTo < vy1)
         return false;
+    const SDL_Rect from{sx.from, sy.from, sx.to - sx.from, sy.to - sy.from};
+    cut.source = {vx0 - sx.drawnFrom, vy0 - sy.drawnFrom, vx1 - vx0, vy1 - vy0};
+    cut.part = {vx0, vy0, vx1 - vx0, vy1 - vy0};
+    if (exact) {
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (out == nullptr) return false;
+        if (SDL_SoftStretchLinear(source, &from, out, nullptr) != 0) {
+            SDL_FreeSurface(out);
+            return false;
+        }
+        *into = out;
+        return true;
+    }
     if (cutBuffer_ == nullptr || bw > cutBufferWidth_ || bh > cutBufferHeight_) {
         if (cutBuffer_ != nullptr) SDL_DestroyTexture(cutBuffer_);
         cutBufferWidth_ = std::max(bw, width_ + kCutSlack);
@@ -294,16 +342,12 @@ bool SdlRenderer::ScaleCut(const Picture& picture, int x, int y, int w, int h, C
         if (cutBuffer_ == nullptr) return false;
         SDL_SetTextureBlendMode(cutBuffer_, SDL_BLENDMODE_BLEND);
     }
-    const SDL_Rect into{0, 0, bw, bh};
+    const SDL_Rect area{0, 0, bw, bh};
     SDL_Surface* buffer = nullptr;
-    if (SDL_LockTextureToSurface(cutBuffer_, &into, &buffer) != 0) return false;
-    const SDL_Rect from{sx.from, sy.from, sx.to - sx.from, sy.to - sy.from};
+    if (SDL_LockTextureToSurface(cutBuffer_, &area, &buffer) != 0) return false;
     const int rc = SDL_SoftStretchLinear(source, &from, buffer, nullptr);
     SDL_UnlockTexture(cutBuffer_);
-    if (rc != 0) return false;
-    cut.source = {vx0 - sx.drawnFrom, vy0 - sy.drawnFrom, vx1 - vx0, vy1 - vy0};
-    cut.part = {vx0, vy0, vx1 - vx0, vy1 - vy0};
-    return true;
+    return rc == 0;
 }
 
 bool SdlRenderer::DrawCut(const Picture& picture, PictureTextures& t, int x, int y, int w, int h,
@@ -324,8 +368,8 @@ bool SdlRenderer::DrawCut(const Picture& picture, PictureTextures& t, int x, int
         }
     }
     if (texture == nullptr) {
-        // Drawn at the same place in the last frame: at rest, worth keeping. A moving picture
-        // (a zoom, a pan) is scaled again each frame and kept nowhere.
+        // Drawn at the same place in the last frame: at rest, worth scaling exactly and keeping. A
+        // moving picture (a zoom, a pan) is scaled cheaply again each frame and kept nowhere.
         const bool resting = t.placedFrame >= frame_ - 1 && t.placedX == x && t.placedY == y &&
                              t.placedWidth == w && t.placedHeight == h;
         t.placedFrame = frame_;
@@ -334,29 +378,20 @@ bool SdlRenderer::DrawCut(const Picture& picture, PictureTextures& t, int x, int
         t.placedWidth = w;
         t.placedHeight = h;
         Cut cut;
-        if (!ScaleCut(picture, x, y, w, h, cut)) return false;
-        texture = cutBuffer_;
-        source = cut.source;
-        part = cut.part;
-        if (resting && MakeRoom(ScaledBytes(part.w, part.h))) {
-            if (SDL_Texture* kept = KeepCut(cut)) {
-                Scaled entry;
-                entry.texture = kept;
-                entry.width = w;
-                entry.height = h;
-                entry.cut = true;
-                entry.x = x;
-                entry.y = y;
-                entry.partX = part.x;
-                entry.partY = part.y;
-                entry.partWidth = part.w;
-                entry.partHeight = part.h;
-                entry.lastUsed = frame_;
-                t.scaled.push_back(entry);
-                scaledBytes_ += ScaledBytes(part.w, part.h);
-                texture = kept;
-                source = {0, 0, part.w, part.h};
+        if (resting && MakeRoom(ScaledBytes(std::min(x + w, width_) - std::max(x, 0),
+                                            std::min(y + h, height_) - std::max(y, 0)))) {
+            texture = KeepCut(picture, t, x, y, w, h);
+            if (texture != nullptr) {
+                const Scaled& kept = t.scaled.back();
+                source = {0, 0, kept.partWidth, kept.partHeight};
+                part = {kept.partX, kept.partY, kept.partWidth, kept.partHeight};
             }
+        }
+        if (texture == nullptr) {
+            if (!ScaleCut(picture, x, y, w, h, false, cut, nullptr)) return false;
+            texture = cutBuffer_;
+            source = cut.source;
+            part = cut.part;
         }
     }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -365,24 +400,37 @@ bool SdlRenderer::DrawCut(const Picture& picture, PictureTextures& t, int x, int
     return true;
 }
 
-// A texture of its own holding the part of the buffer a cut left there.
-SDL_Texture* SdlRenderer::KeepCut(const Cut& cut) {
+// Scales the visible part of a resting picture exactly into a texture of its own, kept with the
+// picture's scaled copies; null when it could not.
+SDL_Texture* SdlRenderer::KeepCut(const Picture& picture, PictureTextures& t, int x, int y, int w, int h) {
+    Cut cut;
+    SDL_Surface* scaled = nullptr;
+    if (!ScaleCut(picture, x, y, w, h, true, cut, &scaled)) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                              cut.part.w, cut.part.h);
+    const auto* pixels = static_cast<const Uint8*>(scaled->pixels) +
+                         static_cast<std::ptrdiff_t>(cut.source.y) * scaled->pitch + cut.source.x * 4;
+    if (texture != nullptr && SDL_UpdateTexture(texture, nullptr, pixels, scaled->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    SDL_FreeSurface(scaled);
     if (texture == nullptr) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(cutBuffer_, &cut.source, &pixels, &pitch) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    const int rc = SDL_UpdateTexture(texture, nullptr, pixels, pitch);
-    SDL_UnlockTexture(cutBuffer_);
-    if (rc != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    Scaled entry;
+    entry.texture = texture;
+    entry.width = w;
+    entry.height = h;
+    entry.cut = true;
+    entry.x = x;
+    entry.y = y;
+    entry.partX = cut.part.x;
+    entry.partY = cut.part.y;
+    entry.partWidth = cut.part.w;
+    entry.partHeight = cut.part.h;
+    entry.lastUsed = frame_;
+    t.scaled.push_back(entry);
+    scaledBytes_ += ScaledBytes(cut.part.w, cut.part.h);
     return texture;
 }
 

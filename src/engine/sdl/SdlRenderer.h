@@ -26,8 +26,9 @@ namespace engine::sdl {
 // the margins in the clear colour. Pictures become textures on first use.
 // On the software renderer a picture drawn at another size is scaled once and kept at that size,
 // since scaling while blending is what that renderer is slowest at. A picture whose scaled size is
-// larger than the canvas is scaled only where it shows: the visible part is kept while it stays
-// put, and while it moves (a zoom) each frame scales just that part again into one reused buffer.
+// larger than the canvas is scaled only where it shows: at rest, the visible part is scaled as the
+// whole picture would be and kept; while it moves (a zoom), each frame scales just that part again,
+// to the nearest pixel of placement, into one reused buffer.
 // Scaled copies live within a byte budget, the least recently drawn going first; every texture
 // unused for a while is dropped at the end of a frame.
 class SdlRenderer : public Painter {
@@ -113,8 +114,9 @@ private:
     // Draws a large picture scaled to the canvas rectangle (x, y, w, h), top-left origin, by the part
     // that shows. False when it could not.
     bool DrawCut(const Picture& picture, PictureTextures& t, int x, int y, int w, int h, Color color);
-    bool ScaleCut(const Picture& picture, int x, int y, int w, int h, Cut& cut);
-    SDL_Texture* KeepCut(const Cut& cut);
+    bool ScaleCut(const Picture& picture, int x, int y, int w, int h, bool exact, Cut& cut,
+                  SDL_Surface** into);
+    SDL_Texture* KeepCut(const Picture& picture, PictureTextures& t, int x, int y, int w, int h);
     bool MakeRoom(std::size_t bytes);
     void DropScaled(Scaled& s);
     void DrawTexture(SDL_Texture* texture, int texWidth, int texHeight, const Quad& quad, Color color,
