@@ -232,6 +232,7 @@ SDL_Texture* SdlRenderer::ScaledTexture(const Picture& picture, PictureTextures&
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (scaled == nullptr) return nullptr;
     SDL_Texture* texture = nullptr;
+    ++scaleCount_;
     if (SDL_SoftStretchLinear(picture.pixels(), nullptr, scaled, nullptr) == 0) {
         texture = SDL_CreateTextureFromSurface(renderer_, scaled);
     }
@@ -326,6 +327,7 @@ bool SdlRenderer::ScaleCut(const Picture& picture, int x, int y, int w, int h, b
     if (exact) {
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
         if (out == nullptr) return false;
+        ++scaleCount_;
         if (SDL_SoftStretchLinear(source, &from, out, nullptr) != 0) {
             SDL_FreeSurface(out);
             return false;
@@ -345,6 +347,7 @@ bool SdlRenderer::ScaleCut(const Picture& picture, int x, int y, int w, int h, b
     const SDL_Rect area{0, 0, bw, bh};
     SDL_Surface* buffer = nullptr;
     if (SDL_LockTextureToSurface(cutBuffer_, &area, &buffer) != 0) return false;
+    ++scaleCount_;
     const int rc = SDL_SoftStretchLinear(source, &from, buffer, nullptr);
     SDL_UnlockTexture(cutBuffer_);
     return rc == 0;

@@ -72,6 +72,8 @@ public:
     void SetScaledBudget(std::size_t bytes);
     std::size_t scaledBudget() const { return scaledBudget_; }
     std::size_t scaledBytes() const { return scaledBytes_; }
+    // How many times a picture has been scaled into a copy or a cut.
+    std::int64_t scaleCount() const { return scaleCount_; }
     static constexpr std::size_t kDefaultScaledBudget = std::size_t{64} << 20;
     std::int64_t frame() const { return frame_; }
 
@@ -139,6 +141,7 @@ private:
     std::unordered_map<std::uint64_t, PictureTextures> pictures_;
     std::size_t scaledBudget_ = kDefaultScaledBudget;
     std::size_t scaledBytes_ = 0;
+    std::int64_t scaleCount_ = 0;
     SDL_Texture* cutBuffer_ = nullptr;  // streaming, a little larger than the canvas
     int cutBufferWidth_ = 0;
     int cutBufferHeight_ = 0;
