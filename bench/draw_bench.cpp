@@ -1,9 +1,14 @@
-// A battle-sized frame drawn headless with SDL's software renderer at 540 x 960: a background, 300
-// sprites (fighters with their shadows, markers and bars, and effects), 100 interface texts of which
-// 10 change every frame (damage numbers) and 90 do not, and 4 lines.
+// Frames drawn headless with SDL's software renderer.
+// BM_BattleFrame: a battle-sized frame at 540 x 960: a background, 300 sprites (fighters with their
+// shadows, markers and bars, and effects), 100 interface texts of which 10 change every frame (damage
+// numbers) and 90 do not, and 4 lines.
+// BM_ZoomTransition/WIDTH: the town's landscape zooming to the battle start and back home, as the
+// guild hall zooms it, at 540 x 960 or 1080 x 2400; every frame of both zooms is timed.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "widgets/ZoomBackground.h"
 
 namespace {
 
@@ -140,5 +146,88 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["renders"] = static_cast<double>(scene.renderer->texts().renderCount());
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The landscape the town shows, from the installed pictures; without them a noisy picture of the
+// same size, so that scaling costs the same.
+engine::PictureRef Landscape() {
+    engine::sdl::PictureStore::SetRoots({"/usr/share/games/wesnoth/1.16/data/core/images"});
+    engine::PictureRef p = engine::sdl::PictureStore::Get("story/landscape-castle.jpg");
+    if (!p->missing()) return p;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1300, 970, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    std::uint32_t seed = 1;
+    for (int i = 0; i < s->w * s->h; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        px[i] = 0xff000000u | (seed >> 8);
+    }
+    return engine::sdl::PictureStore::FromSurface("landscape", s);
+}
+
+// The town's set as the main scene builds it: the camera, the zooming background and the picture.
+struct ZoomScene {
+    explicit ZoomScene(int outputWidth) {
+        engine::sdl::SdlLibrary::UseDummyDrivers();
+        const int outputHeight = outputWidth == 540 ? 960 : outputWidth * 20 / 9;
+        const engine::ScreenFit fit = engine::ScreenFit::Inside(outputWidth, outputHeight, 1080, 1920);
+        engine::Screen::SetSize(fit.width, fit.height);
+        runtime = std::make_unique<engine::Runtime>();
+        renderer = engine::sdl::SdlRenderer::CreateHeadless(fit);
+        draw = std::make_unique<engine::DrawSystem>(*runtime, *renderer);
+        engine::Runtime& rt = *runtime;
+        engine::Object& cam = rt.CreateObject("camera");
+        cam.transform().SetPosition({0, 0, -10});
+        cam.AddComponent<engine::Camera>().SetOrthographicSize(9.6f);
+        engine::Object& town = rt.CreateObject("set_Guild");
+        engine::Object& back = rt.CreateObject("TownBackground", &town);
+        zoom = &back.AddComponent<game::ZoomBackground>();
+        engine::Object& picture = rt.CreateObject("Town", &back);
+        picture.transform().SetLocalScale({2.1f, 2.1f, 1.0f});
+        picture.AddComponent<engine::SpriteRenderer>().SetPicture(Landscape());
+        engine::Object& anchor = rt.CreateObject("ZoomAnchor3", &town);
+        anchor.transform().SetPosition({0.0f, -1.5f, 0.0f});
+        zoom->duration = {1.0f};
+        zoom->ZoomScale = {1.8f};
+        zoom->Anchor.emplace_back(&anchor);
+    }
+
+    // One frame, timed in milliseconds.
+    double Frame() {
+        const auto start = std::chrono::steady_clock::now();
+        runtime->Step(1.0 / 60.0);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::sdl::SdlRenderer> renderer;
+    std::unique_ptr<engine::DrawSystem> draw;
+    game::ZoomBackground* zoom = nullptr;
+};
+
+void BM_ZoomTransition(benchmark::State& state) {
+    ZoomScene scene(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 30; ++i)
+        scene.Frame();  // the home view drawn, its caches warm
+    double total = 0.0;
+    double worst = 0.0;
+    std::int64_t frames = 0;
+    const auto run = [&] {
+        // The zoom's frames, and the ones right after it settles.
+        for (int i = 0; i < 64; ++i) {
+            const double ms = scene.Frame();
+            total += ms;
+            worst = std::max(worst, ms);
+            ++frames;
+        }
+    };
+    for (auto _ : state) {
+        scene.zoom->ZoomIn(0);
+        run();
+        scene.zoom->ZoomOut(-1);
+        run();
+    }
+    state.counters["mean_ms"] = total / static_cast<double>(frames);
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_ZoomTransition)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "engine/ui/DrawSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenKeyboard.h"
+#include "services/Services.h"
+#include "services/Settings.h"
 
 namespace app {
 
@@ -60,6 +62,12 @@ bool DesktopApp::Open() {
                 "the window could not be opened (" + std::string(SDL_GetError()) + ").\n" + kHeadlessHint;
         }
         return false;
+    }
+    if (services::Services::Installed()) {
+        const int megabytes = services::Services::settings().GetInt(
+            "screen.picture_cache_mb",
+            static_cast<int>(engine::sdl::SdlRenderer::kDefaultScaledBudget >> 20));
+        renderer_->SetScaledBudget(static_cast<std::size_t>(std::max(megabytes, 0)) << 20);
     }
     audio_ = std::make_unique<engine::sdl::SdlAudio>();
     engine::Audio::Install(audio_.get());

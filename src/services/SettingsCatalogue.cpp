@@ -58,6 +58,7 @@ const std::vector<SettingInfo>& SettingsCatalogue::All() {
         {"device.reachability", Kind::Choice, "network the device reports", {"lan", "carrier", "none"}},
         {"screen.width", Kind::Integer, "screen width the device reports until the window opens", {}, 1},
         {"screen.height", Kind::Integer, "screen height the device reports until the window opens", {}, 1},
+        {"screen.picture_cache_mb", Kind::Integer, "megabytes the scaled copies of pictures may keep", {}, 0},
         {"assets.pictures", Kind::Folders, "folders searched for pictures"},
         {"assets.music", Kind::Folders, "folders searched for music"},
         {"assets.sounds", Kind::Folders, "folders searched for sound clips"},

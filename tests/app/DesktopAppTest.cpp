@@ -12,10 +12,12 @@
 #include "app/DesktopApp.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/FakeServices.h"
 
 namespace fs = std::filesystem;
 
@@ -280,6 +282,30 @@ TEST_F(DesktopAppIntegration, HeadlessRunWithoutFramesDrawsOneAndAFailedScreensh
     EXPECT_EQ(desktop.Run(), 1);
     EXPECT_EQ(desktop.framesRun(), 1);
     EXPECT_TRUE(engine::Log::Contains("Screenshot could not be written"));
+}
+
+// The scaled pictures' budget is the setting's megabytes; without the setting, the default.
+TEST_F(DesktopAppIntegration, TheScaledPicturesBudgetComesFromTheSettings) {
+    const struct {
+        bool set;
+        int megabytes;
+        std::size_t bytes;
+    } cases[] = {{true, 3, std::size_t{3} << 20},
+                 {true, 0, 0},
+                 {false, 0, engine::sdl::SdlRenderer::kDefaultScaledBudget}};
+    for (const auto& c : cases) {
+        testing_support::FakeServices fakes;
+        if (c.set) fakes.settings().SetInt("screen.picture_cache_mb", c.megabytes);
+        app::AppOptions o;
+        o.headless = true;
+        o.frames = 1;
+        app::DesktopApp desktop(o);
+        std::size_t budget = 1;
+        desktop.SetStart(
+            [&desktop, &budget](engine::Runtime&) { budget = desktop.renderer()->scaledBudget(); });
+        EXPECT_EQ(desktop.Run(), 0);
+        EXPECT_EQ(budget, c.bytes) << c.megabytes;
+    }
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/Log.h"
 #include "engine/sdl/ContentPath.h"
+#include "engine/sdl/PictureSize.h"
 #include "engine/sdl/SdlLibrary.h"
 #include "engine/sdl/TeamColors.h"
 
@@ -16,7 +19,7 @@ namespace {
 struct Store {
     std::vector<std::string> roots;
     std::unordered_map<std::string, PictureRef> pictures;
-    std::vector<PictureStore::ColorMapping> teams;
+    std::vector<std::shared_ptr<const PictureStore::ColorMapping>> teams;
     bool reading = true;
 };
 
@@ -27,6 +30,28 @@ Store& S() {
     return s;
 }
 
+// The file's pixels in the drawing format, recoloured for a team when a mapping is given; null
+// (logged once) when the file cannot be read.
+SDL_Surface* Decode(const std::string& name, const std::string& path,
+                    const PictureStore::ColorMapping* team) {
+    SdlLibrary::InitImages();
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (raw == nullptr) {
+        Log::Once(LogLevel::Warning, "picture." + name,
+                  "Picture unreadable: " + name + " (" + IMG_GetError() + ")");
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (converted == nullptr) {
+        Log::Once(LogLevel::Warning, "picture." + name,
+                  "Picture unreadable: " + name + " (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    if (team != nullptr) TeamColors::Recolor(converted, *team);
+    return converted;
+}
+
 PictureRef Load(const std::string& name, int team) {
     if (!S().reading) return Picture::Missing(name);
     const std::string path = ResolveContentPath(name, S().roots);
@@ -34,24 +59,28 @@ PictureRef Load(const std::string& name, int team) {
         Log::Once(LogLevel::Warning, "picture." + name, "Picture not found: " + name);
         return Picture::Missing(name);
     }
-    SdlLibrary::InitImages();
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (raw == nullptr) {
-        Log::Once(LogLevel::Warning, "picture." + name,
-                  "Picture unreadable: " + name + " (" + IMG_GetError() + ")");
-        return Picture::Missing(name);
-    }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (converted == nullptr) {
-        Log::Once(LogLevel::Warning, "picture." + name,
-                  "Picture unreadable: " + name + " (" + SDL_GetError() + ")");
-        return Picture::Missing(name);
-    }
+    std::shared_ptr<const PictureStore::ColorMapping> mapping;
     if (PictureStore::IsUnitSprite(name) && team >= 0 && static_cast<std::size_t>(team) < S().teams.size()) {
-        TeamColors::Recolor(converted, S().teams[static_cast<std::size_t>(team)]);
+        mapping = S().teams[static_cast<std::size_t>(team)];
     }
-    return PictureStore::FromSurface(name, converted);
+    // A file whose header gives its size is decoded when first drawn; any other at once.
+    if (const std::optional<PictureSize> size = ReadPictureSize(path)) {
+        const auto decoder = [name, path, mapping, size]() -> std::shared_ptr<SDL_Surface> {
+            SDL_Surface* pixels = Decode(name, path, mapping.get());
+            if (pixels != nullptr && (pixels->w != size->width || pixels->h != size->height)) {
+                Log::Once(LogLevel::Warning, "picture." + name,
+                          "Picture unreadable: " + name + " (its size is not the one its header gives)");
+                SDL_FreeSurface(pixels);
+                pixels = nullptr;
+            }
+            if (pixels == nullptr) return nullptr;
+            return std::shared_ptr<SDL_Surface>(pixels, SDL_FreeSurface);
+        };
+        return std::make_shared<const Picture>(decoder, name, size->width, size->height);
+    }
+    SDL_Surface* pixels = Decode(name, path, mapping.get());
+    if (pixels == nullptr) return Picture::Missing(name);
+    return PictureStore::FromSurface(name, pixels);
 }
 
 }  // namespace
@@ -78,7 +107,9 @@ bool PictureStore::IsUnitSprite(std::string_view name) {
 }
 
 void PictureStore::SetTeamColors(std::vector<ColorMapping> teams) {
-    S().teams = std::move(teams);
+    S().teams.clear();
+    for (ColorMapping& team : teams)
+        S().teams.push_back(std::make_shared<const ColorMapping>(std::move(team)));
     S().pictures.clear();
 }
 

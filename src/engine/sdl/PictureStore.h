@@ -12,9 +12,11 @@ struct SDL_Surface;
 
 namespace engine::sdl {
 
-// Pictures by name, read from PNG files once and shared. A name is a path under one of the roots
-// (the content lists' folders) or an absolute path. A picture that is missing or unreadable comes
-// back as a placeholder (Picture::missing) and is logged once; asking again gives the same one.
+// Pictures by name, read from files once and shared. A name is a path under one of the roots (the
+// content lists' folders) or an absolute path. A PNG or JPEG takes its size from its header and is
+// decoded when first drawn, so a screen's pictures take memory only once it shows them. A picture
+// that is missing or unreadable is a placeholder (Picture::missing) and is logged once; asking
+// again gives the same one.
 // Unit sprites (names below "units/") carry team-colour key pixels: they are recoloured on load
 // with a team's mapping, team 0 unless another is asked for; with no mapping for the team they
 // stay as drawn.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/MathTypes.h"
 #include "engine/Screen.h"
@@ -22,10 +23,14 @@ namespace engine::sdl {
 // output: headless, SDL's software renderer draws into a surface of the output's size, the canvas
 // in its fitted rectangle and the clear colour in the margins; in a window, it draws into a
 // texture of the canvas's size that is shown letter-boxed in the window (which may have any size),
-// the margins in the clear colour. Pictures become textures on first use;
-// on the software renderer a picture drawn at another size is scaled once and kept at that size,
-// since scaling while blending is what that renderer is slowest at. Textures unused for a while
-// are dropped at the end of a frame.
+// the margins in the clear colour. Pictures become textures on first use.
+// On the software renderer a picture drawn at another size is scaled once and kept at that size,
+// since scaling while blending is what that renderer is slowest at. A picture whose scaled size is
+// larger than the canvas is scaled only where it shows: at rest, the visible part is scaled as the
+// whole picture would be and kept; while it moves (a zoom), each frame scales just that part again,
+// to the nearest pixel of placement, into one reused buffer.
+// Scaled copies live within a byte budget, the least recently drawn going first; every texture
+// unused for a while is dropped at the end of a frame.
 class SdlRenderer : public Painter {
 public:
     // A canvas filling the whole surface.
@@ -63,14 +68,32 @@ public:
 
     TextCache& texts() { return texts_; }
     std::size_t textureCount() const;
+    // The bytes the scaled copies may take, and take now.
+    void SetScaledBudget(std::size_t bytes);
+    std::size_t scaledBudget() const { return scaledBudget_; }
+    std::size_t scaledBytes() const { return scaledBytes_; }
+    // How many times a picture has been scaled into a copy or a cut.
+    std::int64_t scaleCount() const { return scaleCount_; }
+    static constexpr std::size_t kDefaultScaledBudget = std::size_t{64} << 20;
     std::int64_t frame() const { return frame_; }
 
 private:
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* target,
                 const ScreenFit& fit, bool software);
 
+    // A scaled copy: the whole picture at one size, or (cut) the part of it inside the canvas when
+    // drawn at one size and place.
     struct Scaled {
         SDL_Texture* texture = nullptr;
+        int width = 0;  // the size the picture is drawn at
+        int height = 0;
+        bool cut = false;
+        int x = 0;  // cut: where the picture is drawn, and the canvas rectangle the texture holds
+        int y = 0;
+        int partX = 0;
+        int partY = 0;
+        int partWidth = 0;
+        int partHeight = 0;
         std::int64_t lastUsed = 0;
     };
     struct PictureTextures {
@@ -78,11 +101,26 @@ private:
         int width = 0;
         int height = 0;
         std::int64_t lastUsed = 0;
-        std::unordered_map<std::uint64_t, Scaled> scaled;  // by (width << 32 | height)
+        std::vector<Scaled> scaled;
+        // The last place a large picture was drawn, to tell a resting picture from a moving one.
+        std::int64_t placedFrame = -1;
+        int placedX = 0;
+        int placedY = 0;
+        int placedWidth = 0;
+        int placedHeight = 0;
     };
+    struct Cut;  // a part scaled into the reused buffer
 
     PictureTextures* TexturesOf(const Picture& picture);
     SDL_Texture* ScaledTexture(const Picture& picture, PictureTextures& t, int w, int h);
+    // Draws a large picture scaled to the canvas rectangle (x, y, w, h), top-left origin, by the part
+    // that shows. False when it could not.
+    bool DrawCut(const Picture& picture, PictureTextures& t, int x, int y, int w, int h, Color color);
+    bool ScaleCut(const Picture& picture, int x, int y, int w, int h, bool exact, Cut& cut,
+                  SDL_Surface** into);
+    SDL_Texture* KeepCut(const Picture& picture, PictureTextures& t, int x, int y, int w, int h);
+    bool MakeRoom(std::size_t bytes);
+    void DropScaled(Scaled& s);
     void DrawTexture(SDL_Texture* texture, int texWidth, int texHeight, const Quad& quad, Color color,
                      const Picture* scalable, PictureTextures* textures);
     void FillQuad(const Quad& quad, Color color);
@@ -101,6 +139,12 @@ private:
     Color clear_ = Color::Black();
     std::int64_t frame_ = 0;
     std::unordered_map<std::uint64_t, PictureTextures> pictures_;
+    std::size_t scaledBudget_ = kDefaultScaledBudget;
+    std::size_t scaledBytes_ = 0;
+    std::int64_t scaleCount_ = 0;
+    SDL_Texture* cutBuffer_ = nullptr;  // streaming, a little larger than the canvas
+    int cutBufferWidth_ = 0;
+    int cutBufferHeight_ = 0;
     TextCache texts_;
 };
 
