@@ -43,6 +43,7 @@ public:
     bool OnDisk() const override { return db_.IsOpen() && !db_.InMemory(); }
     // Where an unreadable file was moved at opening; empty when none was.
     const std::filesystem::path& MovedAside() const { return db_.MovedAside(); }
+    std::string TakeUnreadableCopy() override;
 
 private:
     enum Kind { kText = 0, kInt = 1, kBool = 2, kDateTime = 3 };
@@ -55,6 +56,7 @@ private:
     int batchDepth_ = 0;
     bool begun_ = false;
     bool writeFailed_ = false;
+    bool copyTold_ = false;
     SqliteDatabase::Statement put_;
     SqliteDatabase::Statement get_;
     SqliteDatabase::Statement exists_;
