@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/DrawSystem.h"
 #include "story/StoryTestScene.h"
 #include "support/FakeBackend.h"
+#include "support/RecordingPainter.h"
 
 using game::GS;
 using story_test::Line;
@@ -239,6 +241,41 @@ TEST_F(NameEntry, TheNameIsTypedOnTheKeyboardSavedAndTheScriptGoesOn) {
     EXPECT_EQ(story().CurrentLine, 1);
     EXPECT_EQ(story().keyboard, nullptr);
     EXPECT_EQ(LocalValue("nmyName"), "Bo");
+}
+
+// The player sees what is typed: the platform's entry field over the story, with the keyboard's
+// hints in the player's language and how many of the ten characters are used.
+TEST_F(NameEntry, TheEntryFieldShowsTheTypedNameAndTheHintsInThePlayersLanguage) {
+    testing_support::RecordingPainter painter;
+    engine::DrawSystem draw{rt, painter};
+    player().Language = 2;
+    PlayInput();
+    const auto drawn = [&painter](const std::string& text) {
+        for (const auto& item : painter.items) {
+            if (item.kind == testing_support::RecordingPainter::Item::Kind::Text && item.name == text)
+                return true;
+        }
+        return false;
+    };
+    driver.Step();
+    EXPECT_TRUE(drawn("Aria"));
+    EXPECT_TRUE(drawn("4/10"));
+    ASSERT_FALSE(Text(452).empty());
+    EXPECT_NE(Text(452), game::StringStore_Google::one->Ostrings2()->at(452)) << "not the English hint";
+    EXPECT_TRUE(drawn(Text(452)));
+    EXPECT_TRUE(drawn(Text(453)));
+    for (int i = 0; i < 4; ++i)
+        driver.TapKey(engine::Key::Backspace);
+    EXPECT_TRUE(drawn(player().myName)) << "the placeholder is the old name";
+    EXPECT_TRUE(drawn("0/10"));
+    driver.TypeText("ボブ");
+    driver.Step();
+    EXPECT_TRUE(drawn("ボブ"));
+    EXPECT_TRUE(drawn("2/10"));
+    driver.TapKey(engine::Key::Return);
+    EXPECT_EQ(player().myName, "ボブ");
+    EXPECT_FALSE(drawn("ボブ"));
+    EXPECT_FALSE(drawn(Text(453)));
 }
 
 TEST_F(NameEntry, AnEmptyTextOrACancelledKeyboardKeepsTheOldName) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeyboardField.h"
 #include "engine/ui/WorldRenderer.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ void DrawSystem::DrawFrame() {
     }
     for (Canvas* c : Canvas::RootCanvases())
         DrawTree(c->object(), painter_, c->scaleFactor());
+    KeyboardField::Draw(painter_);
     painter_.EndFrame();
 }
 
