@@ -124,10 +124,11 @@ engine::Text& Written(Object& parent, const std::string& name, Vec2 centre, Vec2
 
 // A caption of the hall's own, in the player's language.
 engine::Text& Said(Object& parent, const std::string& name, Vec2 centre, Vec2 size, int fontSize,
-                   const game::Words& words, TextAnchor alignment = TextAnchor::MiddleCenter) {
+                   const game::Words& words, TextAnchor alignment = TextAnchor::MiddleCenter,
+                   bool title = false) {
     Object& o = Box(parent, name, centre, size);
     engine::Text& label = TextOn(o, fontSize, alignment, kCream);
-    AddCaptionWords(label, words, false);
+    AddCaptionWords(label, words, title);
     return label;
 }
 
@@ -483,29 +484,34 @@ void BuildGuildMasterScreen(Object& canvas, GameManager& gm, const engine::Ref<G
     Plate(root, {0.04f, 0.05f, 0.09f, 0.72f});
     GuildMasterMenu& master = root.AddComponent<GuildMasterMenu>();
     Object& frame = SwitchedPanel(root, "Content", {0.0f, 0.0f}, {1080.0f, kFrameHeight});
-    Said(frame, "Title", At(0.0f, 240.0f), {1000.0f, 110.0f}, 68, kGuildMasterWords)
-        .object()
-        .AddComponent<FontChanger>()
-        .isTitle = true;
-    // The two services: the button (bound by the guild services) and its price line.
+    // Set in the title face like every other screen's title.
+    Said(frame, "Title", At(0.0f, 240.0f), {1000.0f, 110.0f}, 68, kGuildMasterWords, TextAnchor::MiddleCenter,
+         true);
+    // The two services: the button (bound by the guild services) and its price line. The roster's
+    // back is taller: the video call (added with the guild operations) sits inside it, below the price.
     const struct {
         const char* name;
         game::Words words;
         float top;
+        float height;
         engine::Ref<engine::Text>* price;
-    } services[] = {{"RecoverButton", kRecoverWords, 600.0f, &master.myPrice1},
-                    {"ReloadButton", kReloadWords, 900.0f, &master.myPrice2}};
+    } services[] = {{"RecoverButton", kRecoverWords, 600.0f, 240.0f, &master.myPrice1},
+                    {"ReloadButton", kReloadWords, 950.0f, 340.0f, &master.myPrice2}};
     for (const auto& s : services) {
-        Object& back = Box(frame, std::string(s.name) + "Back", At(0.0f, s.top), {960.0f, 240.0f});
+        Object& back = Box(frame, std::string(s.name) + "Back", At(0.0f, s.top), {960.0f, s.height});
         Plate(back, kPlate);
-        Pressable(back, s.name, {0.0f, 40.0f}, {620.0f, 110.0f}, s.words, 44);
-        *s.price = &Written(back, "Price", {0.0f, -70.0f}, {900.0f, 60.0f}, 40, TextAnchor::MiddleCenter);
+        const float extra = (s.height - 240.0f) / 2.0f;
+        Pressable(back, s.name, {0.0f, 40.0f + extra}, {620.0f, 110.0f}, s.words, 44);
+        *s.price =
+            &Written(back, "Price", {0.0f, -70.0f + extra}, {900.0f, 60.0f}, 40, TextAnchor::MiddleCenter);
     }
-    Object& video = Box(frame, "RefreshADBack", At(380.0f, 860.0f), {64.0f, 64.0f});
+    // The play mark of the video call, on the call's button left of its words, shown while a video
+    // is ready.
+    Object& video = Box(frame, "RefreshADBack", At(kVideoCallIconX, 950.0f - kVideoCallY), {56.0f, 56.0f});
     master.RefreshADBack = &Pic(video, kVideoIcon);
     master.RefreshADBack->SetEnabled(false);
     engine::Button& back =
-        Pressable(frame, "ExitButton", At(0.0f, 1200.0f), {420.0f, 110.0f}, kBackWords, 44);
+        Pressable(frame, "ExitButton", At(0.0f, 1240.0f), {420.0f, 110.0f}, kBackWords, 44);
     const engine::Ref<GuildMasterMenu> masterRef(master);
     back.AddListener([masterRef] {
         if (GuildMasterMenu* m = masterRef.get()) m->ExitShop();
