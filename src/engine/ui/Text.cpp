@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 int RasterSize(int size, float scale) {
-    return std::max(1, static_cast<int>(std::lround(size * scale)));
+    return std::max(Text::kMinPixelSize, static_cast<int>(std::lround(size * scale)));
 }
 
 }  // namespace
@@ -58,7 +58,9 @@ void Text::Draw(Painter& painter, float canvasScale) {
     const float fx = HorizontalFractionOf(alignment_);
     const float fy = VerticalFractionOf(alignment_);
     const Vec2 origin{r.min.x + (r.size.x - block.x) * fx, r.min.y + (r.size.y - block.y) * fy};
-    painter.DrawText(image, RectTransform::ToScreen(transform(), Rect{origin, block}), c.a);
+    shownQuad_ = RectTransform::ToScreen(transform(), Rect{origin, block});
+    shownPixels_ = style.pixelSize;
+    painter.DrawText(image, shownQuad_, c.a);
 }
 
 }  // namespace engine

@@ -294,6 +294,15 @@ TEST_F(HeadlessDrawingIntegration, WrappedTextBreaksAtSpacesAndInsideLongWords) 
     ASSERT_EQ(jpLines.size(), 2u);
     EXPECT_EQ(jpLines[0].text, "日本語。");
     EXPECT_EQ(jpLines[1].text, "次");
+
+    // A long vowel mark belongs to its word: the character before it goes down with it, and the
+    // line keeps to the width.
+    TTF_SizeUTF8(jp, "クライオマンサ", &w, &h);
+    const auto kana = engine::sdl::TextCache::LayoutLines(jp, "クライオマンサー", w + 2);
+    ASSERT_EQ(kana.size(), 2u);
+    EXPECT_EQ(kana[0].text, "クライオマン");
+    EXPECT_EQ(kana[1].text, "サー");
+    EXPECT_LE(kana[0].width, w + 2);
 }
 
 TEST(FontStoreIntegration, EveryFaceCoversKoreanJapaneseAndLatin) {
