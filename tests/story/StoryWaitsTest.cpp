@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/Screen.h"
 #include "engine/ui/DrawSystem.h"
+#include "engine/ui/Image.h"
 #include "story/StoryTestScene.h"
 #include "support/FakeBackend.h"
 #include "support/RecordingPainter.h"
@@ -210,6 +213,35 @@ TEST_F(StoryWaits, WithSkipAWalkEndsAtItsGoalInItsFirstStep) {
     EXPECT_EQ(actor(0).transform().localPosition().y, 20.0f);
     EXPECT_EQ(actor(0).myImage->transform().localRotation(), 0.0f);
     EXPECT_TRUE(actor(0).Flipped);
+}
+
+// The talk box's dark backing shows only while someone talks; the narration keeps clear of its
+// backing's edges.
+TEST_F(StoryWaits, TheTalkBoxShowsOnlyWhileSomeoneTalksAndNarrationIsPadded) {
+    testing_support::RecordingPainter painter;
+    engine::DrawSystem draw{rt, painter};
+    const engine::Image& talkBack =
+        *story().Talk->transform().parent()->object().GetComponent<engine::Image>();
+    Play({{"Text", 0, 0, 0, 0, 0, 0, "A long narration that fills its box from one edge to the other edge"},
+          {"Actor", 0, 0, 0, 0, 0, 0, "Guide"},
+          {"Talk", 0, 0, 0, 0, 0, 0, "Hello"},
+          {"Wait", 0, 0, 0, 0, 0, 99.0f}});
+    driver.Step();
+    ASSERT_TRUE(story().Monologue->object().activeInHierarchy());
+    EXPECT_FALSE(talkBack.enabled()) << "narration only: no one talks";
+    const engine::Quad box = story().Monologue->ScreenQuad();
+    const engine::Quad words = story().Monologue->shownQuad();
+    const float scale = engine::Screen::height() / 1920.0f;
+    EXPECT_GE(std::min(words.p[0].x, words.p[3].x) - std::min(box.p[0].x, box.p[3].x), 40.0f * scale);
+    EXPECT_GE(std::max(box.p[1].x, box.p[2].x) - std::max(words.p[1].x, words.p[2].x), 40.0f * scale);
+
+    driver.TapKey(engine::Key::Return);
+    ASSERT_TRUE(driver.StepUntil([this] { return story().Talk->text() == "Hello"; }, 60));
+    EXPECT_TRUE(talkBack.enabled());
+    driver.TapKey(engine::Key::Return);
+    driver.Step();
+    EXPECT_EQ(story().Talk->text(), "");
+    EXPECT_FALSE(talkBack.enabled()) << "the line is over";
 }
 
 // ---- The name entry.

@@ -42,7 +42,9 @@ int Text::FitSize(Painter& painter, float scale, const Rect& r) {
 
 void Text::Draw(Painter& painter, float canvasScale) {
     const float scale = canvasScale > 0.0f ? canvasScale : 1.0f;
-    const Rect r = rect();
+    Rect r = rect();
+    r.min = r.min + padding_;
+    r.size = {std::max(0.0f, r.size.x - 2.0f * padding_.x), std::max(0.0f, r.size.y - 2.0f * padding_.y)};
     shownSize_ = bestFit_ ? FitSize(painter, scale, r) : fontSize_;
     if (text_.empty()) return;
     const Color c = drawColor();

@@ -31,6 +31,10 @@ public:
     void SetAlignment(TextAnchor a) { alignment_ = a; }
     bool wrap() const { return wrap_; }
     void SetWrap(bool on) { wrap_ = on; }
+    // Room kept free inside the rectangle on the left and right (x) and at the top and bottom (y),
+    // in canvas units, so that the words stand clear of a backing drawn over the whole rectangle.
+    Vec2 padding() const { return padding_; }
+    void SetPadding(Vec2 p) { padding_ = p; }
     bool bestFit() const { return bestFit_; }
     void SetBestFit(bool on) { bestFit_ = on; }
     int bestFitMinSize() const { return bestFitMin_; }
@@ -56,6 +60,7 @@ private:
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool wrap_ = true;
     bool bestFit_ = false;
+    Vec2 padding_{0.0f, 0.0f};
     int bestFitMin_ = 10;
     int bestFitMax_ = 40;
     int shownSize_ = 14;
