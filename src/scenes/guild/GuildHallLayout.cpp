@@ -18,6 +18,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/guild/TownLifeCover.h"
 #include "widgets/BackImageSet.h"
 #include "widgets/BackgroundControl.h"
 #include "widgets/ChangeSky.h"
@@ -543,6 +544,8 @@ void BuildTownLife(Object& town, GameManager& gm) {
     ChangeSky& sky = skyRoot.AddComponent<ChangeSky>();
     sky.NowSky = &skyLayer("NowSky", 50);
     sky.NextSky = &skyLayer("NextSky", 51);
+    TownLifeCover& cover = town.AddComponent<TownLifeCover>();
+    cover.Life = {sky.NowSky, sky.NextSky};
     for (const char* picture :
          {"misc/time-schedules/default/schedule-dawn.png", "misc/time-schedules/default/schedule-morning.png",
           "misc/time-schedules/default/schedule-afternoon.png",
@@ -559,8 +562,10 @@ void BuildTownLife(Object& town, GameManager& gm) {
         engine::sdl::PictureStore::Get("halo/elven/druid-healing4.png"));
     drift.GetComponent<engine::SpriteRenderer>()->SetSortingOrder(40);
     drift.AddComponent<LoopScroll>();
+    cover.Life.emplace_back(drift.GetComponent<engine::SpriteRenderer>());
 
-    // Walkers along the street under the hall's boxes, one route each.
+    // Walkers along the open strip of street below the hall's last row of buttons, each coming out
+    // from behind the options button or the right edge, one route each.
     Object& spawner = rt.CreateObject("NPCdemo", &town);
     NPCdemo& demo = spawner.AddComponent<NPCdemo>();
     const struct {
@@ -568,9 +573,11 @@ void BuildTownLife(Object& town, GameManager& gm) {
         bool left[3];
         int wait[3];
     } routes[] = {
-        {{{-6.5f, -7.2f, 0.0f}, {0.0f, -7.6f, 0.0f}, {6.5f, -7.2f, 0.0f}}, {false, false, false}, {0, 1, 2}},
-        {{{6.5f, -8.4f, 0.0f}, {1.0f, -8.2f, 0.0f}, {-6.5f, -8.6f, 0.0f}}, {true, true, true}, {0, 2, 1}},
-        {{{-6.5f, -5.8f, 0.0f}, {-1.5f, -6.2f, 0.0f}, {6.5f, -6.0f, 0.0f}}, {false, false, false}, {1, 1, 3}},
+        {{{-3.8f, -8.75f, 0.0f}, {1.5f, -8.8f, 0.0f}, {6.5f, -8.75f, 0.0f}},
+         {false, false, false},
+         {0, 1, 2}},
+        {{{6.5f, -8.8f, 0.0f}, {2.5f, -8.75f, 0.0f}, {-3.8f, -8.8f, 0.0f}}, {true, true, true}, {0, 2, 1}},
+        {{{-3.8f, -8.7f, 0.0f}, {0.5f, -8.75f, 0.0f}, {6.5f, -8.7f, 0.0f}}, {false, false, false}, {1, 1, 3}},
     };
     int n = 0;
     for (const auto& route : routes) {
@@ -580,6 +587,7 @@ void BuildTownLife(Object& town, GameManager& gm) {
         Object& figure = rt.CreateObject("Figure", &walkerObject);
         figure.transform().SetLocalScale({1.4f, 1.4f, 1.0f});
         walker.myCharacter = &figure.AddComponent<engine::SpriteRenderer>();
+        cover.Life.emplace_back(walker.myCharacter);
         for (int p = 0; p < 3; ++p) {
             Object& point = rt.CreateObject("Point" + std::to_string(p), &walkerObject);
             point.transform().SetPosition(route.points[p]);
