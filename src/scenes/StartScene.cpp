@@ -291,6 +291,7 @@ void BuildScreen(engine::Runtime& rt, Loading& screen) {
     Object& back = Element(canvas, "Background", {0.0f, 0.0f}, {1080.0f, 1920.0f});
     engine::Image& backdrop = Picture(back, kStartBackground);
     backdrop.SetRaycastTarget(false);
+    backdrop.SetBackdrop(true);  // it runs on into the margins of a taller or wider window
     if (const engine::PictureRef& p = backdrop.picture(); p && !p->missing()) {
         const float scale =
             std::max(1080.0f / static_cast<float>(p->width()), 1920.0f / static_cast<float>(p->height()));

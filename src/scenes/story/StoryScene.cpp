@@ -194,6 +194,7 @@ void BuildStoryPanel(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     // The backdrop covers the canvas's height; its sides go past narrow screens.
     Object& back = Element(panel, "Background", AnchorPreset::Center, {0.0f, 0.0f}, {2574.0f, 1920.0f});
     story.Background = &Paint(back, Color::White());
+    story.Background->SetBackdrop(true);
     SpriteSet& backdrops = back.AddComponent<SpriteSet>();
     backdrops.LoadContent(ContentFile::StoryBackgrounds);
     for (const std::string& backdrop : backdrops.Images)
