@@ -531,7 +531,7 @@ void BuildTownLife(Object& town, GameManager& gm) {
     for (const char* picture :
          {"story/landscape-castle.jpg", "story/landscape-bridge.jpg", "story/landscape-plain.jpg"})
         backs.ImageSet.push_back(engine::sdl::PictureStore::Get(picture));
-    // The sky over the town's top edge, crossfading with the roster's clock.
+    // The sky of the town, crossfading with the roster's clock.
     Object& skyRoot = rt.CreateObject("Sky", &town);
     skyRoot.transform().SetLocalPosition({3.6f, 7.6f, 0.0f});
     const auto skyLayer = [&rt, &skyRoot](const char* name, int order) -> engine::SpriteRenderer& {
@@ -542,8 +542,11 @@ void BuildTownLife(Object& town, GameManager& gm) {
         return r;
     };
     ChangeSky& sky = skyRoot.AddComponent<ChangeSky>();
-    sky.NowSky = &skyLayer("NowSky", 50);
-    sky.NextSky = &skyLayer("NextSky", 51);
+    // The time-of-day pictures are small: no screen leaves room for them, and over the top edge they
+    // peeked out beside the top bar and into the margins of a tall window. They lie behind the town
+    // picture, whose own sky they belong to; the crossfade runs on.
+    sky.NowSky = &skyLayer("NowSky", -2);
+    sky.NextSky = &skyLayer("NextSky", -1);
     TownLifeCover& cover = town.AddComponent<TownLifeCover>();
     cover.Life = {sky.NowSky, sky.NextSky};
     for (const char* picture :
