@@ -301,6 +301,7 @@ void BuildScreen(engine::Runtime& rt, Loading& screen) {
     auto& shadeImage = shade.AddComponent<engine::Image>();
     shadeImage.SetColor(kShade);
     shadeImage.SetRaycastTarget(false);
+    shadeImage.SetBackdrop(true);  // the margins take the landscape shaded as the canvas shows it
 
     BuildLogos(canvas, screen);
 

@@ -482,7 +482,7 @@ void BuildGuildMasterScreen(Object& canvas, GameManager& gm, const engine::Ref<G
     rootRect.SetAnchors(engine::AnchorPreset::Stretch);
     rootRect.SetSizeDelta({0.0f, 0.0f});
     root.AddComponent<PanelControl>().OffDelay = 0.35f;
-    Plate(root, {0.04f, 0.05f, 0.09f, 0.72f});
+    Plate(root, {0.04f, 0.05f, 0.09f, 0.72f}).SetBackdrop(true);
     GuildMasterMenu& master = root.AddComponent<GuildMasterMenu>();
     Object& frame = SwitchedPanel(root, "Content", {0.0f, 0.0f}, {1080.0f, kFrameHeight});
     // Set in the title face like every other screen's title.
