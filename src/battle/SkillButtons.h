@@ -29,7 +29,8 @@ public:
     static constexpr engine::Color kChargingGauge{1.0f, 0.0f, 0.0f, 0.5f};
     static constexpr engine::Color kUnusableGauge{0.2f, 0.2f, 0.2f, 0.5f};
     static constexpr engine::Color kReadyLabel{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr engine::Color kWaitingLabel{0.7f, 0.7f, 0.7f, 0.5f};
+    // Opaque light grey: dimmer than a ready label, yet readable on the red and grey gauges.
+    static constexpr engine::Color kWaitingLabel{0.75f, 0.75f, 0.75f, 1.0f};
 
     // The label becomes text; the mana text becomes mana only when mana is not empty.
     void SetLabelText(std::string text, std::string mana);

@@ -1,16 +1,43 @@
 #include "data/StringStore_Google.h"
 
 #include "data/ContentFile.h"
+#include "data/FontSet.h"
 #include "data/LanguageRule.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/TextUtil.h"
+#include "engine/ui/ScreenKeyboard.h"
 
 namespace game {
 
 using engine::Log;
 
 engine::Ref<StringStore_Google> StringStore_Google::one;
+
+namespace {
+
+// How the keyboard's entry field tells the player to confirm and cancel.
+constexpr int kKeyboardConfirm = 452;
+constexpr int kKeyboardCancel = 453;
+constexpr int kKeyboardNewLine = 454;
+
+// The entry field's hints in the language of the moment, from the text table of the run.
+engine::KeyboardHints KeyboardHintsOfTextTable() {
+    engine::KeyboardHints hints;
+    const StringStore_Google* texts = StringStore_Google::one.get();
+    if (texts == nullptr) return hints;
+    hints.confirm = texts->SetStr(kKeyboardConfirm);
+    hints.cancel = texts->SetStr(kKeyboardCancel);
+    hints.newLine = texts->SetStr(kKeyboardNewLine);
+    if (FontSet* fonts = texts->myFontSet.get()) {
+        hints.font = fonts->GetFont(false);
+    } else {
+        hints.font = engine::Font{static_cast<engine::FontLanguage>(CurrentLanguage()), false};
+    }
+    return hints;
+}
+
+}  // namespace
 
 StringStore_Google::StringStore_Google()
     : WorksheetImport("TextData"),
@@ -23,6 +50,7 @@ StringStore_Google::StringStore_Google()
 void StringStore_Google::Start() {
     engine::DontDestroyOnLoad(object());
     one = this;
+    engine::ScreenKeyboard::SetHints(&KeyboardHintsOfTextTable);
     LanguageCodeString = {"Korean", "English", "Japanese"};
     WorksheetImport::Start();
 }

@@ -59,6 +59,23 @@ void WarnIfProgressIsNotSaved(MessageManager* messages) {
     }
 }
 
+// The notice that the save file could not be read: its title and body ([0] where the copy is).
+constexpr int kUnreadableTitle = 450;
+constexpr int kUnreadableText = 451;
+
+// A save file that could not be read was moved aside and a fresh one started: the player is told
+// once, with where the old file was kept, rather than seeing the opening play again unexplained.
+void TellIfSaveWasUnreadable(MessageManager* messages) {
+    if (!services::Services::Installed()) return;
+    const std::string copy = services::Services::saves().TakeUnreadableCopy();
+    if (copy.empty()) return;
+    engine::Log::Warning("The save file could not be read; the player is told that it was kept at " + copy);
+    if (messages != nullptr) {
+        messages->SetMessage(GameManager::Str(kUnreadableTitle), GameManager::Str(kUnreadableText, copy), -1,
+                             0, nullptr);
+    }
+}
+
 }  // namespace
 
 std::string GameManager::Str(int strNum) {
@@ -154,6 +171,7 @@ void GameManager::initialize() {
     }
     UpdateUIPanel();
     WarnIfProgressIsNotSaved(myMessage.get());
+    TellIfSaveWasUnreadable(myMessage.get());
     BattleTimer = 0.0f;
     initialized = true;
     recoverGuildCount = 0;

@@ -141,7 +141,8 @@ struct Panel {
 Panel StatePanel(Object& canvas, const std::string& name, const Words& title, Color back = kPanelBack) {
     Object& root = Stretched(canvas, name);
     root.AddComponent<PanelControl>().OffDelay = kPanelOffDelay;
-    Fill(root, back, false);
+    // The town dimmed by the backdrop is what the margins of a tall window continue.
+    Fill(root, back, false).SetBackdrop(true);
     Object& content = PanelContent(root);
     Caption(Anchored(content, "TitleArea", engine::AnchorPreset::Top, {0.0f, -230.0f}, {1000.0f, 110.0f}),
             "Title", {0.0f, 0.0f}, {1000.0f, 110.0f}, 68, engine::TextAnchor::MiddleCenter, true, title);

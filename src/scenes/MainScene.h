@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/MathTypes.h"
 #include "engine/Runtime.h"
 
 namespace game {
@@ -30,5 +31,8 @@ std::vector<std::string> ReadSoundClips(std::string_view relativePath);
 inline constexpr std::string_view kTownPicture = "story/landscape-castle.jpg";
 inline constexpr std::string_view kBattlePicture = "story/landscape-battlefield.jpg";
 inline constexpr std::string_view kButtonPicture = "buttons/button_normal/button_H22.png";
+// The darkest and the lightest colour inside kButtonPicture's frame, what a label on it stands on.
+inline constexpr engine::Color kButtonFaceDark{1.0f / 255.0f, 22.0f / 255.0f, 40.0f / 255.0f, 1.0f};
+inline constexpr engine::Color kButtonFaceLight{5.0f / 255.0f, 40.0f / 255.0f, 58.0f / 255.0f, 1.0f};
 
 }  // namespace game

@@ -45,6 +45,8 @@ using engine::Vec2;
 constexpr Color kTextColour = kStartTextColour;
 constexpr Color kLogoColour = kStartLogoColour;
 constexpr Color kFieldColour{0.05f, 0.05f, 0.08f, 0.85f};
+// The button picture dimmed: the frame of a button that is not ready.
+constexpr Color kIdleButton{0.55f, 0.55f, 0.6f, 1.0f};
 constexpr Color kShade = kStartShade;
 
 // The start screen's own captions.
@@ -241,30 +243,39 @@ void BuildLogos(Object& canvas, Loading& screen) {
     screen.LogoJap = &LogoText(logo, "LogoJap", "ギルドホール", engine::FontLanguage::Japanese).object();
 }
 
+// A button's frame that stays when the screen hides the button's lit back (while the fields are
+// too short), so the button reads as a button that is not ready yet rather than as loose words.
+void ButtonFrame(Object& parent, const std::string& name, Vec2 offset, Vec2 size) {
+    Object& o = Element(parent, name + "Frame", offset, size);
+    Picture(o, kStartButton).SetColor(kIdleButton);
+}
+
 void BuildLoginPanel(Object& canvas, Loading& screen, const engine::Ref<Loading>& self) {
-    Object& panel = Element(canvas, "LoginPanel", {0.0f, 40.0f}, {940.0f, 860.0f});
+    Object& panel = Element(canvas, "LoginPanel", {0.0f, 40.0f}, {940.0f, 720.0f});
     Picture(panel, kStartPanel);  // takes presses, so the screen below stays still
     screen.LoginPanel = &panel;
 
-    Caption(panel, "Title", {0.0f, 330.0f}, {800.0f, 110.0f}, 64, kPanelTitleWords, kTextColour, true);
+    Caption(panel, "Title", {0.0f, 270.0f}, {760.0f, 110.0f}, 64, kPanelTitleWords, kTextColour, true);
     const engine::Ref<Object> panelRef(panel);
-    TextButton(panel, "Close", {400.0f, 360.0f}, {110.0f, 110.0f}, {"×", "×", "×"}, 60, [panelRef] {
+    TextButton(panel, "Close", {400.0f, 290.0f}, {110.0f, 110.0f}, {"×", "×", "×"}, 60, [panelRef] {
         if (Object* p = panelRef.get()) p->SetActive(false);
     });
 
-    screen.EmailField = &Field(panel, "EmailField", {0.0f, 170.0f}, kEmailWords, false);
-    screen.PassField = &Field(panel, "PassField", {0.0f, 20.0f}, kPasswordWords, true);
+    screen.EmailField = &Field(panel, "EmailField", {0.0f, 120.0f}, kEmailWords, false);
+    screen.PassField = &Field(panel, "PassField", {0.0f, -20.0f}, kPasswordWords, true);
 
-    Labelled signIn = TextButton(panel, "LoginButton", {-210.0f, -140.0f}, {380.0f, 130.0f}, kSignInWords, 50,
+    ButtonFrame(panel, "LoginButton", {-210.0f, -170.0f}, {380.0f, 130.0f});
+    Labelled signIn = TextButton(panel, "LoginButton", {-210.0f, -170.0f}, {380.0f, 130.0f}, kSignInWords, 50,
                                  Call(self, &Loading::SubmitID));
     screen.LoginBack = signIn.back;
     screen.LoginText = signIn.label;
-    Labelled newId = TextButton(panel, "NewIDButton", {210.0f, -140.0f}, {380.0f, 130.0f}, kRegisterWords, 50,
+    ButtonFrame(panel, "NewIDButton", {210.0f, -170.0f}, {380.0f, 130.0f});
+    Labelled newId = TextButton(panel, "NewIDButton", {210.0f, -170.0f}, {380.0f, 130.0f}, kRegisterWords, 50,
                                 Call(self, &Loading::CreateID));
     screen.NewIDBack = newId.back;
     screen.NewIDText = newId.label;
 
-    Labelled reset = TextButton(panel, "ResetPassButton", {0.0f, -300.0f}, {640.0f, 120.0f}, kResetWords, 44,
+    Labelled reset = TextButton(panel, "ResetPassButton", {0.0f, -295.0f}, {640.0f, 100.0f}, kResetWords, 44,
                                 Call(self, &Loading::ResetEmail));
     screen.ResetPassButton = reset.object;
 }
@@ -280,6 +291,7 @@ void BuildScreen(engine::Runtime& rt, Loading& screen) {
     Object& back = Element(canvas, "Background", {0.0f, 0.0f}, {1080.0f, 1920.0f});
     engine::Image& backdrop = Picture(back, kStartBackground);
     backdrop.SetRaycastTarget(false);
+    backdrop.SetBackdrop(true);  // it runs on into the margins of a taller or wider window
     if (const engine::PictureRef& p = backdrop.picture(); p && !p->missing()) {
         const float scale =
             std::max(1080.0f / static_cast<float>(p->width()), 1920.0f / static_cast<float>(p->height()));
@@ -289,6 +301,7 @@ void BuildScreen(engine::Runtime& rt, Loading& screen) {
     auto& shadeImage = shade.AddComponent<engine::Image>();
     shadeImage.SetColor(kShade);
     shadeImage.SetRaycastTarget(false);
+    shadeImage.SetBackdrop(true);  // the margins take the landscape shaded as the canvas shows it
 
     BuildLogos(canvas, screen);
 

@@ -47,6 +47,9 @@ public:
 
     // False when the save file could not be used and this run keeps the values in memory only.
     virtual bool OnDisk() const { return true; }
+    // Where a save file that could not be read was moved at opening, given once (so the player is
+    // told once); empty afterwards and when no file was moved.
+    virtual std::string TakeUnreadableCopy() { return {}; }
 
     // A batch for a scope: begun when made, committed when it ends (or at Commit).
     class Batch {

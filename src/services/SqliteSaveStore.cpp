@@ -275,6 +275,12 @@ bool SqliteSaveStore::Find(std::string_view key, Kind kind) {
     return true;
 }
 
+std::string SqliteSaveStore::TakeUnreadableCopy() {
+    if (copyTold_ || MovedAside().empty()) return {};
+    copyTold_ = true;
+    return MovedAside().string();
+}
+
 bool SqliteSaveStore::Save(std::string_view key, std::string_view text) {
     std::string bytes;
     if (!AsciiToBytes(text, bytes)) bytes = UnitsToBytes(engine::text::ToUtf16(text));

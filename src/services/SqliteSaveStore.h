@@ -51,6 +51,7 @@ public:
     bool OnDisk() const override { return db_.IsOpen() && !db_.InMemory(); }
     // Where an unreadable file was moved at opening; empty when none was.
     const std::filesystem::path& MovedAside() const { return db_.MovedAside(); }
+    std::string TakeUnreadableCopy() override;
 
     // Commits made, and how many of them a checkpoint has synced to the disk.
     std::uint64_t Commits() const;
@@ -74,6 +75,7 @@ private:
     int batchDepth_ = 0;
     bool begun_ = false;
     bool writeFailed_ = false;
+    bool copyTold_ = false;
     SqliteDatabase::Statement put_;
     SqliteDatabase::Statement get_;
     SqliteDatabase::Statement exists_;

@@ -270,6 +270,8 @@ engine::Routine EventUI::InputKeyboard() {
     const std::string old = before == nullptr ? std::string() : before->myName;
     engine::ScreenKeyboard::Options options;
     options.placeholder = old;
+    // The entry field shows how much of the name is kept; CutName still counts 16-bit units.
+    options.characterLimit = kNameUnits;
     const std::shared_ptr<engine::ScreenKeyboard> entry = engine::ScreenKeyboard::Open(old, options);
     keyboard = entry;
     while (!entry->done())

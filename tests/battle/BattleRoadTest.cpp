@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -19,11 +20,15 @@
 #include "data/StageManager.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
+#include "engine/ui/Contrast.h"
+#include "engine/ui/DrawSystem.h"
 #include "flow/FlowTestScene.h"
 #include "guild/PartyUIBox.h"
+#include "scenes/MainScene.h"
 #include "screens/MissionItem.h"
 #include "screens/MissionMenu.h"
 #include "services/JsonRows.h"
+#include "support/RecordingPainter.h"
 
 namespace {
 
@@ -312,6 +317,58 @@ TEST_F(BattleRoadTest, TheBattleScreenShowsGaugesBarsAndBuffs) {
     for (std::size_t i = 0; i < buffs->BuffIcons.size(); ++i)
         EXPECT_EQ(buffs->BuffIcons[i]->object().activeInHierarchy(), i == 2) << "buff " << i;
     EXPECT_EQ(buffs->Countdown[2]->text(), "15");
+}
+
+// Each battle button's label and mana line, in each state a battle takes them through (ready at
+// the start, charging after a cast, unusable once the battle is over), reads on what lies under
+// it: the gauge where the gauge reaches, else the button's face, at its darkest and its lightest.
+// Every label is drawn in one size, that of the leave button.
+TEST_F(BattleRoadTest, EveryBattleButtonLabelReadsInEveryState) {
+    testing_support::RecordingPainter painter;
+    engine::DrawSystem draw{rt, painter};
+    StartCampaign(0);
+    const auto check = [this](const char* state) {
+        SCOPED_TRACE(state);
+        driver.Step();
+        const int size = gm->SkillButton[0]->myLabel->shownFontSize();
+        EXPECT_GE(size, 32);
+        for (std::size_t n = 0; n < 4; ++n) {
+            const game::SkillButtons& button = *gm->SkillButton[n];
+            SCOPED_TRACE(button.object().name());
+            const engine::Quad face = button.object().GetComponent<engine::Image>()->ScreenQuad();
+            const float faceBottom = std::min(face.p[0].y, face.p[3].y);
+            const float faceHeight = std::fabs(face.p[3].y - face.p[0].y);
+            const float fill = button.myNumber < 0 ? 0.0f : button.myGuage->transform().localScale().y;
+            for (const engine::Text* label : {button.myLabel.get(), button.myMana.get()}) {
+                if (label == nullptr || label->text().empty()) continue;
+                SCOPED_TRACE(label->text());
+                if (label == button.myLabel.get()) {
+                    EXPECT_EQ(label->shownFontSize(), size);
+                }
+                const engine::Quad q = label->ScreenQuad();
+                const float middle = (q.p[0].y + q.p[3].y) / 2.0f;
+                const bool onGauge = button.myGuage->enabled() && faceBottom + fill * faceHeight >= middle;
+                for (const engine::Color face_ : {game::kButtonFaceDark, game::kButtonFaceLight}) {
+                    const engine::Color below =
+                        onGauge ? engine::Contrast::Over(button.myGuage->color(), face_) : face_;
+                    const engine::Color ink = engine::Contrast::Over(label->color(), below);
+                    EXPECT_GE(engine::Contrast::Ratio(ink, below), engine::Contrast::kReadable);
+                }
+            }
+        }
+    };
+    check("ready");
+    // The first skill and the smite are fired; their gauges start again from empty.
+    gm->OnSkillButton(1);
+    gm->OnSkillButton(3);
+    const auto fill = [this](std::size_t n) {
+        return gm->SkillButton[n]->myGuage->transform().localScale().y;
+    };
+    ASSERT_TRUE(driver.StepUntil([&] { return fill(1) < 1.0f && fill(3) < 1.0f; }, Frames(10.0)));
+    check("charging");
+    KillEnemies(0);
+    Settle();
+    check("battle over");
 }
 
 TEST_F(BattleRoadTest, RewardsByMissionType) {

@@ -136,11 +136,11 @@ TEST_F(SkillGaugeTest, GaugeColourAndFillFollowTheButtonsState) {
                 break;
             case Look::Charging:
                 ExpectColour(Gauge(c.button), {1.0f, 0.0f, 0.0f, 0.5f}, "gauge");
-                ExpectColour(Label(c.button), {0.7f, 0.7f, 0.7f, 0.5f}, "label");
+                ExpectColour(Label(c.button), {0.75f, 0.75f, 0.75f, 1.0f}, "label");
                 break;
             case Look::Unusable:
                 ExpectColour(Gauge(c.button), {0.2f, 0.2f, 0.2f, 0.5f}, "gauge");
-                ExpectColour(Label(c.button), {0.7f, 0.7f, 0.7f, 0.5f}, "label");
+                ExpectColour(Label(c.button), {0.75f, 0.75f, 0.75f, 1.0f}, "label");
                 break;
         }
     }

@@ -160,4 +160,33 @@ TEST_F(GameManagerStart, ProgressThatCannotBeSavedIsToldInTheFirstFrame) {
     EXPECT_EQ(OpenBox(), box);
 }
 
+// A save file that could not be read was moved aside: the first run after it tells the player,
+// over the opening that plays again, where the old file was kept; the next run says nothing more.
+TEST_F(GameManagerStart, AnUnreadableSaveIsToldOnceWithWhereItsCopyIs) {
+    const std::string copy = "/profile/save.db.broken-20270103T101500Z";
+    services.saves().MoveAsideAt(copy);
+    StartPersistentObjects();
+    BuildScene();
+    ASSERT_NE(gm, nullptr);
+    game::MessageBox* box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(gm->GameState, GS::Event);  // the opening plays under the box
+    EXPECT_FALSE(Text(450).empty());
+    EXPECT_EQ(box->TitleText->text(), Text(450));
+    const std::string body = box->TextMessage->GetChild(0)->GetComponent<engine::Text>()->text();
+    EXPECT_NE(body.find(copy), std::string::npos) << body;
+    EXPECT_EQ(body, game::StringStore_Google::one->SetStr(451, copy));
+    EXPECT_TRUE(box->OKButtonSet->activeSelf());
+    // The file is in use again: no word of being kept in memory.
+    EXPECT_FALSE(engine::Log::Contains("Progress of this session cannot be saved"));
+
+    // The next main scene over the same store opens no box.
+    for (engine::Object* root : std::vector<engine::Object*>(rt.roots()))
+        if (!root->persistent()) rt.Destroy(root);
+    driver.Step();
+    BuildScene();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(OpenBox(), nullptr);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include "engine/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenKeyboard.h"
 #include "flow/ReloadFirstScene.h"
@@ -451,6 +453,43 @@ TEST_F(StartSceneTest, AccountButtonsStayGreyUntilBothFieldsAreLongEnough) {
         EXPECT_EQ(screen().LoginText->color(), label);
         EXPECT_EQ(screen().NewIDText->color(), label);
     }
+}
+
+// A button that is not ready keeps a frame of the button picture under its grey words, so it
+// still reads as a button; the box ends close below its last row.
+TEST_F(StartSceneTest, AccountButtonsKeepTheirFrameWhileGrey) {
+    OpenWithDeviceSignInHeld();
+    OpenPanel();
+    const auto bottom = [](const engine::Quad& q) {
+        return std::min({q.p[0].y, q.p[1].y, q.p[2].y, q.p[3].y});
+    };
+    const auto top = [](const engine::Quad& q) { return std::max({q.p[0].y, q.p[1].y, q.p[2].y, q.p[3].y}); };
+    for (const bool usable : {false, true}) {
+        SCOPED_TRACE(usable ? "ready" : "not ready");
+        Fill(usable ? "ab@c.d" : "", usable ? "123456" : "");
+        ASSERT_EQ(screen().LoginBack->enabled(), usable);
+        for (const char* name : {"LoginButton", "NewIDButton"}) {
+            SCOPED_TRACE(name);
+            const engine::Object* button = rt.FindObject(name);
+            const engine::Object* frame = rt.FindObject(std::string(name) + "Frame");
+            ASSERT_NE(button, nullptr);
+            ASSERT_NE(frame, nullptr);
+            const engine::Image* picture = frame->GetComponent<engine::Image>();
+            ASSERT_NE(picture, nullptr);
+            EXPECT_TRUE(picture->isActiveAndEnabled());
+            ASSERT_TRUE(picture->picture());
+            EXPECT_EQ(picture->picture()->name(), std::string(game::kStartButton));
+            const engine::Quad a = picture->ScreenQuad();
+            const engine::Quad b = button->GetComponent<engine::Image>()->ScreenQuad();
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(a.p[i].x, b.p[i].x, 0.5f);
+                EXPECT_NEAR(a.p[i].y, b.p[i].y, 0.5f);
+            }
+        }
+    }
+    const engine::Quad box = screen().LoginPanel->GetComponent<engine::Image>()->ScreenQuad();
+    const engine::Quad buttons = rt.FindObject("LoginButton")->GetComponent<engine::Image>()->ScreenQuad();
+    EXPECT_LT(bottom(buttons) - bottom(box), (top(box) - bottom(box)) / 4.0f);
 }
 
 TEST_F(StartSceneTest, TypingGoesIntoTheFocusedField) {

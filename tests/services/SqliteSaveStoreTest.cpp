@@ -304,10 +304,14 @@ TEST_F(SqliteSaveStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
     ASSERT_EQ(broken.size(), 1u);
     EXPECT_EQ(broken[0], store->MovedAside());
     EXPECT_EQ(ReadBytes(broken[0]), garbage);  // kept, byte for byte
+    // The game hears where the copy is once, to tell the player once.
+    EXPECT_EQ(store->TakeUnreadableCopy(), store->MovedAside().string());
+    EXPECT_EQ(store->TakeUnreadableCopy(), "");
 
     ASSERT_TRUE(store->Save("nGold", "5"));
     store.reset();
     EXPECT_EQ(Open()->Load("nGold"), "5");
+    EXPECT_EQ(Open()->TakeUnreadableCopy(), "");        // a good file has nothing to tell
     EXPECT_EQ(BrokenFiles(scratch.Path()).size(), 1u);  // a good file is not moved again
 }
 

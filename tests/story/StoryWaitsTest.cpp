@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/Screen.h"
+#include "engine/ui/DrawSystem.h"
+#include "engine/ui/Image.h"
 #include "story/StoryTestScene.h"
 #include "support/FakeBackend.h"
+#include "support/RecordingPainter.h"
 
 using game::GS;
 using story_test::Line;
@@ -210,6 +215,35 @@ TEST_F(StoryWaits, WithSkipAWalkEndsAtItsGoalInItsFirstStep) {
     EXPECT_TRUE(actor(0).Flipped);
 }
 
+// The talk box's dark backing shows only while someone talks; the narration keeps clear of its
+// backing's edges.
+TEST_F(StoryWaits, TheTalkBoxShowsOnlyWhileSomeoneTalksAndNarrationIsPadded) {
+    testing_support::RecordingPainter painter;
+    engine::DrawSystem draw{rt, painter};
+    const engine::Image& talkBack =
+        *story().Talk->transform().parent()->object().GetComponent<engine::Image>();
+    Play({{"Text", 0, 0, 0, 0, 0, 0, "A long narration that fills its box from one edge to the other edge"},
+          {"Actor", 0, 0, 0, 0, 0, 0, "Guide"},
+          {"Talk", 0, 0, 0, 0, 0, 0, "Hello"},
+          {"Wait", 0, 0, 0, 0, 0, 99.0f}});
+    driver.Step();
+    ASSERT_TRUE(story().Monologue->object().activeInHierarchy());
+    EXPECT_FALSE(talkBack.enabled()) << "narration only: no one talks";
+    const engine::Quad box = story().Monologue->ScreenQuad();
+    const engine::Quad words = story().Monologue->shownQuad();
+    const float scale = engine::Screen::height() / 1920.0f;
+    EXPECT_GE(std::min(words.p[0].x, words.p[3].x) - std::min(box.p[0].x, box.p[3].x), 40.0f * scale);
+    EXPECT_GE(std::max(box.p[1].x, box.p[2].x) - std::max(words.p[1].x, words.p[2].x), 40.0f * scale);
+
+    driver.TapKey(engine::Key::Return);
+    ASSERT_TRUE(driver.StepUntil([this] { return story().Talk->text() == "Hello"; }, 60));
+    EXPECT_TRUE(talkBack.enabled());
+    driver.TapKey(engine::Key::Return);
+    driver.Step();
+    EXPECT_EQ(story().Talk->text(), "");
+    EXPECT_FALSE(talkBack.enabled()) << "the line is over";
+}
+
 // ---- The name entry.
 
 class NameEntry : public StoryWaits {
@@ -239,6 +273,41 @@ TEST_F(NameEntry, TheNameIsTypedOnTheKeyboardSavedAndTheScriptGoesOn) {
     EXPECT_EQ(story().CurrentLine, 1);
     EXPECT_EQ(story().keyboard, nullptr);
     EXPECT_EQ(LocalValue("nmyName"), "Bo");
+}
+
+// The player sees what is typed: the platform's entry field over the story, with the keyboard's
+// hints in the player's language and how many of the ten characters are used.
+TEST_F(NameEntry, TheEntryFieldShowsTheTypedNameAndTheHintsInThePlayersLanguage) {
+    testing_support::RecordingPainter painter;
+    engine::DrawSystem draw{rt, painter};
+    player().Language = 2;
+    PlayInput();
+    const auto drawn = [&painter](const std::string& text) {
+        for (const auto& item : painter.items) {
+            if (item.kind == testing_support::RecordingPainter::Item::Kind::Text && item.name == text)
+                return true;
+        }
+        return false;
+    };
+    driver.Step();
+    EXPECT_TRUE(drawn("Aria"));
+    EXPECT_TRUE(drawn("4/10"));
+    ASSERT_FALSE(Text(452).empty());
+    EXPECT_NE(Text(452), game::StringStore_Google::one->Ostrings2()->at(452)) << "not the English hint";
+    EXPECT_TRUE(drawn(Text(452)));
+    EXPECT_TRUE(drawn(Text(453)));
+    for (int i = 0; i < 4; ++i)
+        driver.TapKey(engine::Key::Backspace);
+    EXPECT_TRUE(drawn(player().myName)) << "the placeholder is the old name";
+    EXPECT_TRUE(drawn("0/10"));
+    driver.TypeText("ボブ");
+    driver.Step();
+    EXPECT_TRUE(drawn("ボブ"));
+    EXPECT_TRUE(drawn("2/10"));
+    driver.TapKey(engine::Key::Return);
+    EXPECT_EQ(player().myName, "ボブ");
+    EXPECT_FALSE(drawn("ボブ"));
+    EXPECT_FALSE(drawn(Text(453)));
 }
 
 TEST_F(NameEntry, AnEmptyTextOrACancelledKeyboardKeepsTheOldName) {

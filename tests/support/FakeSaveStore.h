@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     void FailNextCommit() { failNextCommit_ = true; }
     // A store kept in memory: values land, commits answer false.
     void KeepInMemory() { onDisk_ = false; }
+    // As if the file at `path` could not be read and was moved there at opening.
+    void MoveAsideAt(std::string path) { unreadableCopy_ = std::move(path); }
+    std::string TakeUnreadableCopy() override { return std::exchange(unreadableCopy_, std::string()); }
 
     // Inspection, outside the scripted failures; sees committed values only.
     const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
@@ -56,6 +60,7 @@ private:
     bool failReads_ = false;
     bool failNextCommit_ = false;
     bool onDisk_ = true;
+    std::string unreadableCopy_;
     int writes_ = 0;
     int commits_ = 0;
 };

@@ -141,6 +141,8 @@ SdlRenderer::~SdlRenderer() {
     pictures_.clear();
     if (cutBuffer_ != nullptr) SDL_DestroyTexture(cutBuffer_);
     if (target_ != nullptr) SDL_DestroyTexture(target_);
+    if (backdropTexture_ != nullptr) SDL_DestroyTexture(backdropTexture_);
+    if (backdrop_ != nullptr) SDL_FreeSurface(backdrop_);
     SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -148,6 +150,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::BeginFrame(Color clear) {
     ++frame_;
+    backdropCaptured_ = false;
     if (target_ != nullptr) SDL_SetRenderTarget(renderer_, target_);
     clear_ = clear;
     const SDL_Color c = ToSdl(clear);
@@ -621,9 +624,138 @@ void SdlRenderer::Evict() {
     }
 }
 
+bool SdlRenderer::HasMargins() const {
+    return fit_.x > 0 || fit_.y > 0 || fit_.width < fit_.outputWidth || fit_.height < fit_.outputHeight;
+}
+
+void SdlRenderer::CaptureBackdrop() {
+    if (surface_ != nullptr) {
+        if (!HasMargins()) return;
+        SDL_RenderFlush(renderer_);
+        if (backdrop_ == nullptr) {
+            backdrop_ =
+                SDL_CreateRGBSurfaceWithFormat(0, fit_.width, fit_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (backdrop_ == nullptr) return;
+        }
+        SDL_Rect from{fit_.x, fit_.y, fit_.width, fit_.height};
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetSurfaceBlendMode(surface_, &mode);
+        SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+        backdropCaptured_ = SDL_BlitSurface(surface_, &from, backdrop_, nullptr) == 0;
+        SDL_SetSurfaceBlendMode(surface_, mode);
+        return;
+    }
+    if (target_ == nullptr) return;
+    if (backdropTexture_ == nullptr) {
+        backdropTexture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (backdropTexture_ == nullptr) return;
+        SDL_SetTextureScaleMode(backdropTexture_, SDL_ScaleModeLinear);
+    }
+    // A copy on the graphics side: the canvas so far, into a texture of its own.
+    SDL_SetRenderTarget(renderer_, backdropTexture_);
+    backdropCaptured_ = SDL_RenderCopy(renderer_, target_, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, target_);
+}
+
+void SdlRenderer::FillMarginsHeadless() {
+    SDL_RenderFlush(renderer_);
+    // The canvas's viewport clips the surface; the margins lie outside it.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetClipRect(surface_, nullptr);
+    SDL_SetSurfaceBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+    const int W = fit_.outputWidth;
+    const int H = fit_.outputHeight;
+    const int top = fit_.y;
+    const int bottom = H - fit_.y - fit_.height;
+    const int left = fit_.x;
+    const int right = W - fit_.x - fit_.width;
+    // Each margin row (or column) repeats the canvas row (column) as far inside the edge as it is
+    // outside, so the art runs on mirrored.
+    const auto mirrored = [](int d, int n) {
+        const int period = 2 * n;
+        const int m = d % period;
+        return m < n ? m : period - 1 - m;
+    };
+    for (int d = 0; d < top; ++d) {
+        SDL_Rect from{0, mirrored(d, fit_.height), fit_.width, 1};
+        SDL_Rect to{fit_.x, top - 1 - d, fit_.width, 1};
+        SDL_BlitSurface(backdrop_, &from, surface_, &to);
+    }
+    for (int d = 0; d < bottom; ++d) {
+        SDL_Rect from{0, fit_.height - 1 - mirrored(d, fit_.height), fit_.width, 1};
+        SDL_Rect to{fit_.x, fit_.y + fit_.height + d, fit_.width, 1};
+        SDL_BlitSurface(backdrop_, &from, surface_, &to);
+    }
+    for (int d = 0; d < left; ++d) {
+        SDL_Rect from{mirrored(d, fit_.width), 0, 1, fit_.height};
+        SDL_Rect to{left - 1 - d, fit_.y, 1, fit_.height};
+        SDL_BlitSurface(backdrop_, &from, surface_, &to);
+    }
+    for (int d = 0; d < right; ++d) {
+        SDL_Rect from{fit_.width - 1 - mirrored(d, fit_.width), 0, 1, fit_.height};
+        SDL_Rect to{fit_.x + fit_.width + d, fit_.y, 1, fit_.height};
+        SDL_BlitSurface(backdrop_, &from, surface_, &to);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, Channel(kMarginShade));
+    const SDL_Rect bands[] = {{fit_.x, 0, fit_.width, top},
+                              {fit_.x, fit_.y + fit_.height, fit_.width, bottom},
+                              {0, fit_.y, left, fit_.height},
+                              {fit_.x + fit_.width, fit_.y, right, fit_.height}};
+    for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
+    }
+    SDL_RenderFlush(renderer_);
+}
+
+void SdlRenderer::FillMarginsWindowed(const SDL_Rect& box, int outW, int outH) {
+    // Canvas pixels per window pixel, to take as much of the canvas as a margin covers.
+    const float per = static_cast<float>(width_) / static_cast<float>(std::max(1, box.w));
+    const auto take = [per](int pixels, int limit) {
+        return std::clamp(static_cast<int>(std::ceil(pixels * per)), 1, limit);
+    };
+    const int top = box.y;
+    const int bottom = outH - box.y - box.h;
+    const int left = box.x;
+    const int right = outW - box.x - box.w;
+    if (top > 0) {
+        const SDL_Rect from{0, 0, width_, take(top, height_)};
+        const SDL_Rect to{box.x, 0, box.w, top};
+        SDL_RenderCopyEx(renderer_, backdropTexture_, &from, &to, 0.0, nullptr, SDL_FLIP_VERTICAL);
+    }
+    if (bottom > 0) {
+        const int h = take(bottom, height_);
+        const SDL_Rect from{0, height_ - h, width_, h};
+        const SDL_Rect to{box.x, box.y + box.h, box.w, bottom};
+        SDL_RenderCopyEx(renderer_, backdropTexture_, &from, &to, 0.0, nullptr, SDL_FLIP_VERTICAL);
+    }
+    if (left > 0) {
+        const SDL_Rect from{0, 0, take(left, width_), height_};
+        const SDL_Rect to{0, box.y, left, box.h};
+        SDL_RenderCopyEx(renderer_, backdropTexture_, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+    }
+    if (right > 0) {
+        const int w = take(right, width_);
+        const SDL_Rect from{width_ - w, 0, w, height_};
+        const SDL_Rect to{box.x + box.w, box.y, right, box.h};
+        SDL_RenderCopyEx(renderer_, backdropTexture_, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, Channel(kMarginShade));
+    const SDL_Rect bands[] = {{box.x, 0, box.w, top},
+                              {box.x, box.y + box.h, box.w, bottom},
+                              {0, box.y, left, box.h},
+                              {box.x + box.w, box.y, right, box.h}};
+    for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
+    }
+}
+
 void SdlRenderer::EndFrame() {
     if (frame_ % kEvictEvery == 0) Evict();
     if (window_ == nullptr) {
+        if (backdropCaptured_ && backdrop_ != nullptr) FillMarginsHeadless();
         SDL_RenderFlush(renderer_);
         return;
     }
@@ -635,6 +767,7 @@ void SdlRenderer::EndFrame() {
     int oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const SDL_Rect box = Letterbox(ow, oh, width_, height_);
+    if (backdropCaptured_ && backdropTexture_ != nullptr) FillMarginsWindowed(box, ow, oh);
     SDL_RenderCopy(renderer_, target_, nullptr, &box);
     SDL_RenderPresent(renderer_);
 }
@@ -703,6 +836,17 @@ Color SdlRenderer::PixelAt(int x, int y) {
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
     if (owned != nullptr) SDL_FreeSurface(owned);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
+
+Color SdlRenderer::OutputPixelAt(int x, int y) {
+    if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::Clear();
+    SDL_RenderFlush(renderer_);
+    const auto* row =
+        static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const Uint32 px = reinterpret_cast<const Uint32*>(row)[x];
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(px, surface_->format, &r, &g, &b, &a);
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }
 

@@ -16,14 +16,16 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
+struct SDL_Rect;
 
 namespace engine::sdl {
 
 // The painter on SDL's renderer. It draws the canvas (the screen the game sees) fitted inside the
 // output: headless, SDL's software renderer draws into a surface of the output's size, the canvas
-// in its fitted rectangle and the clear colour in the margins; in a window, it draws into a
-// texture of the canvas's size that is shown letter-boxed in the window (which may have any size),
-// the margins in the clear colour. Pictures become textures on first use.
+// in its fitted rectangle; in a window, it draws into a texture of the canvas's size that is shown
+// letter-boxed in the window (which may have any size). The margins continue the screen's backdrop
+// (CaptureBackdrop), mirrored at the canvas's edges and shaded; without one, the clear colour.
+// Pictures become textures on first use.
 // On the software renderer a picture drawn at another size is scaled once and kept at that size,
 // since scaling while blending is what that renderer is slowest at. A picture whose scaled size is
 // larger than the canvas is scaled only where it shows: at rest, the visible part is scaled as the
@@ -48,6 +50,7 @@ public:
     Vec2 MeasureText(std::string_view text, const TextStyle& style) override;
     void DrawText(const TextImage& image, const Quad& quad, float alpha) override;
     void DrawLine(Vec2 a, Vec2 b, float widthA, float widthB, Color colorA, Color colorB) override;
+    void CaptureBackdrop() override;
     void EndFrame() override;
 
     // The canvas in pixels.
@@ -62,6 +65,10 @@ public:
     bool SaveScreenshot(const std::string& path);
     // The colour of a pixel of the canvas in the last frame, counted from the canvas's bottom left.
     Color PixelAt(int x, int y);
+    // The colour of a pixel of the whole headless output, margins included, from its top left.
+    Color OutputPixelAt(int x, int y);
+    // How much the backdrop continued into the margins is darkened, so the canvas stands out.
+    static constexpr float kMarginShade = 0.45f;
     // A window point (SDL's: window coordinates, top-left origin) in canvas pixels, clamped to the
     // canvas's letter box.
     Vec2 WindowToScreen(int windowX, int windowY) const;
@@ -126,6 +133,10 @@ private:
     void FillQuad(const Quad& quad, Color color);
     void DrawPlaceholder(const Picture& picture, const Quad& quad, Color color);
     void Evict();
+    // The margins filled from the captured backdrop, mirrored at the canvas's edges.
+    bool HasMargins() const;
+    void FillMarginsHeadless();
+    void FillMarginsWindowed(const SDL_Rect& box, int outW, int outH);
     SDL_Surface* ReadFrame();  // the last frame as a new surface; the caller frees it
 
     SDL_Window* window_;
@@ -137,6 +148,9 @@ private:
     int height_;
     bool software_;
     Color clear_ = Color::Black();
+    bool backdropCaptured_ = false;
+    SDL_Surface* backdrop_ = nullptr;         // headless: a copy of the canvas at the capture
+    SDL_Texture* backdropTexture_ = nullptr;  // windowed: the same
     std::int64_t frame_ = 0;
     std::unordered_map<std::uint64_t, PictureTextures> pictures_;
     std::size_t scaledBudget_ = kDefaultScaledBudget;

@@ -41,6 +41,12 @@ std::size_t ClosingPunctuationAt(const std::string& s, std::size_t at) {
     return 0;
 }
 
+// A mark that belongs to the word before it (Japanese long vowel mark, middle dot) at `at`.
+bool LongMarkAt(const std::string& s, std::size_t at) {
+    const std::string_view rest = std::string_view(s).substr(at);
+    return rest.starts_with("ー") || rest.starts_with("・");
+}
+
 // Breaks one paragraph (no line breaks inside) to the width.
 void Wrap(TTF_Font* font, std::string_view paragraph, int wrapWidth, std::vector<TextCache::LaidLine>& out) {
     std::string rest(paragraph);
@@ -64,6 +70,16 @@ void Wrap(TTF_Font* font, std::string_view paragraph, int wrapWidth, std::vector
         const std::size_t space = rest.rfind(' ', bytes);
         if (space != std::string::npos && space > 0) {
             cut = space;
+        } else if (LongMarkAt(rest, cut)) {
+            // A long vowel mark or a middle dot is part of its word and never begins a line: the
+            // character before it goes down with it, so the line keeps to the width.
+            std::size_t back = cut;
+            while (back > 0 && LongMarkAt(rest, back)) {
+                do {
+                    --back;
+                } while (back > 0 && IsContinuation(static_cast<unsigned char>(rest[back])));
+            }
+            cut = back > 0 ? back : cut + ClosingPunctuationAt(rest, cut);
         } else {
             // Closing punctuation stays with the line before it, a little past the width.
             while (cut < rest.size()) {

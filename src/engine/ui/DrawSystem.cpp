@@ -2,11 +2,13 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeyboardField.h"
 #include "engine/ui/WorldRenderer.h"
 
 namespace engine {
@@ -29,6 +31,7 @@ void DrawTree(Object& o, Painter& painter, float scale) {
     for (const auto& c : o.components()) {
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->isActiveAndEnabled()) {
             Guarded(*g, [&] { g->Draw(painter, scale); });
+            if (g->backdrop()) painter.CaptureBackdrop();
         }
     }
     for (Transform* child : o.transform().children())
@@ -50,11 +53,15 @@ void DrawSystem::DrawFrame() {
     const Camera* camera = Camera::main();
     painter_.BeginFrame(camera != nullptr ? camera->backgroundColor() : Color::Black());
     if (camera != nullptr) {
-        for (WorldRenderer* r : WorldRenderer::Sorted())
+        const std::vector<WorldRenderer*> world = WorldRenderer::Sorted();
+        for (WorldRenderer* r : world)
             Guarded(*r, [&] { r->Draw(painter_, *camera); });
+        // The world lies behind every screen: it is the backdrop unless a canvas draws its own.
+        if (!world.empty()) painter_.CaptureBackdrop();
     }
     for (Canvas* c : Canvas::RootCanvases())
         DrawTree(c->object(), painter_, c->scaleFactor());
+    KeyboardField::Draw(painter_);
     painter_.EndFrame();
 }
 

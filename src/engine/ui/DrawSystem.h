@@ -6,8 +6,9 @@
 namespace engine {
 
 // Draws each frame after LateUpdate: the world through the main camera (cleared to its background
-// colour; black without a camera), then every root canvas over it in hierarchy order. Attached to a
-// runtime for its lifetime, which must end before the runtime's.
+// colour; black without a camera), then every root canvas over it in hierarchy order, and last the
+// entry field of an open on-screen keyboard. Attached to a runtime for its lifetime, which must end
+// before the runtime's.
 class DrawSystem : public FrameSystem {
 public:
     DrawSystem(Runtime& runtime, Painter& painter);

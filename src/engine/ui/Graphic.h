@@ -23,6 +23,10 @@ public:
     Color tint() const { return tint_; }
     void SetTint(Color c) { tint_ = c; }
     Color drawColor() const;
+    // A screen's backdrop art: once it is drawn, the margins round the fitted canvas continue it
+    // (Painter::CaptureBackdrop).
+    bool backdrop() const { return backdrop_; }
+    void SetBackdrop(bool on) { backdrop_ = on; }
 
     Rect rect() const;
     Quad ScreenQuad() const;
@@ -42,6 +46,7 @@ private:
     Color color_ = Color::White();
     Color tint_ = Color::White();
     bool raycastTarget_;
+    bool backdrop_ = false;
 };
 
 }  // namespace engine

@@ -61,6 +61,8 @@ void InputField::ActivateInputField() {
     o.multiline = !singleLine_;
     o.secure = password_;
     o.characterLimit = characterLimit_;
+    // The platform's entry field shows the same placeholder as the box.
+    if (const auto* words = dynamic_cast<const Text*>(placeholder_.get())) o.placeholder = words->text();
     keyboard_ = ScreenKeyboard::Open(text_, o);
     Refresh();
 }

@@ -48,6 +48,10 @@ public:
     virtual void DrawText(const TextImage& image, const Quad& quad, float alpha) = 0;
     // A band from a to b, widths and colours blended along it; widths in pixels.
     virtual void DrawLine(Vec2 a, Vec2 b, float widthA, float widthB, Color colorA, Color colorB) = 0;
+    // What is drawn so far is the screen's backdrop: the margins round the fitted canvas (where the
+    // output has another shape) are filled from it at the end of the frame. The last call of a frame
+    // counts; without one the margins keep the clear colour.
+    virtual void CaptureBackdrop() {}
     virtual void EndFrame() = 0;
 };
 

@@ -13,6 +13,11 @@ std::weak_ptr<ScreenKeyboard>& Current() {
     return current;
 }
 
+std::function<KeyboardHints()>& HintSource() {
+    static std::function<KeyboardHints()> source;
+    return source;
+}
+
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
@@ -78,6 +83,14 @@ void ScreenKeyboard::Update() {
 void ScreenKeyboard::Reset() {
     if (ScreenKeyboard* k = Active()) k->status_ = Status::LostFocus;
     Current().reset();
+}
+
+void ScreenKeyboard::SetHints(std::function<KeyboardHints()> source) {
+    HintSource() = std::move(source);
+}
+
+KeyboardHints ScreenKeyboard::Hints() {
+    return HintSource() ? HintSource()() : KeyboardHints{};
 }
 
 void ScreenKeyboard::SetText(std::string text) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/ui/Font.h"
 
 namespace engine {
 
@@ -12,9 +15,18 @@ struct KeyboardOptions {
     int characterLimit = 0;  // characters (code points); 0 for no limit
 };
 
+// How the entry field tells the player to finish, in the game's language.
+struct KeyboardHints {
+    std::string confirm;  // Return finishes a single-line entry
+    std::string cancel;   // Escape
+    std::string newLine;  // Return in a multi-line entry
+    Font font{FontLanguage::English, false};
+};
+
 // The on-screen keyboard. On the desktop it is the keyboard's text entry: while one is open, typed
 // text goes into it, Backspace removes the last character, Return finishes a single-line entry
-// (adds a line break to a multi-line one) and Escape cancels, keeping what was typed. The back key
+// (adds a line break to a multi-line one) and Escape cancels, keeping what was typed. While it
+// is open the platform draws its entry field above the game (KeyboardField). The back key
 // still reaches the game in that frame. Opening a keyboard while another is open takes the focus
 // from the older one. The input system applies the frame's typing before the components' Update.
 class ScreenKeyboard {
@@ -31,6 +43,10 @@ public:
     static void Update();
     // Closes the open keyboard without a result (a test starting afresh).
     static void Reset();
+    // Where the entry field gets its hints, asked each time it is drawn so that they follow the
+    // language; null leaves the field without hints.
+    static void SetHints(std::function<KeyboardHints()> source);
+    static KeyboardHints Hints();
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 int RasterSize(int size, float scale) {
-    return std::max(1, static_cast<int>(std::lround(size * scale)));
+    return std::max(Text::kMinPixelSize, static_cast<int>(std::lround(size * scale)));
 }
 
 }  // namespace
@@ -42,7 +42,9 @@ int Text::FitSize(Painter& painter, float scale, const Rect& r) {
 
 void Text::Draw(Painter& painter, float canvasScale) {
     const float scale = canvasScale > 0.0f ? canvasScale : 1.0f;
-    const Rect r = rect();
+    Rect r = rect();
+    r.min = r.min + padding_;
+    r.size = {std::max(0.0f, r.size.x - 2.0f * padding_.x), std::max(0.0f, r.size.y - 2.0f * padding_.y)};
     shownSize_ = bestFit_ ? FitSize(painter, scale, r) : fontSize_;
     if (text_.empty()) return;
     const Color c = drawColor();
@@ -58,7 +60,9 @@ void Text::Draw(Painter& painter, float canvasScale) {
     const float fx = HorizontalFractionOf(alignment_);
     const float fy = VerticalFractionOf(alignment_);
     const Vec2 origin{r.min.x + (r.size.x - block.x) * fx, r.min.y + (r.size.y - block.y) * fy};
-    painter.DrawText(image, RectTransform::ToScreen(transform(), Rect{origin, block}), c.a);
+    shownQuad_ = RectTransform::ToScreen(transform(), Rect{origin, block});
+    shownPixels_ = style.pixelSize;
+    painter.DrawText(image, shownQuad_, c.a);
 }
 
 }  // namespace engine

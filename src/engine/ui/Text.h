@@ -4,16 +4,20 @@
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Painter.h"
 
 namespace engine {
 
 // A text on the interface, laid out in its rectangle: wrapped at its width (unless wrapping is off),
 // placed by its alignment, in canvas units. With best fit the size shrinks from bestFitMaxSize
-// until the text fits the rectangle (not below bestFitMinSize). It takes no pointer events unless
-// asked.
+// until the text fits the rectangle (not below bestFitMinSize). However small the screen, a text is
+// never drawn below kMinPixelSize screen pixels, the least that reads. It takes no pointer events
+// unless asked.
 class Text : public Graphic {
 public:
     Text() : Graphic(false) {}
+
+    static constexpr int kMinPixelSize = 10;
 
     const std::string& text() const { return text_; }
     void SetText(std::string t) { text_ = std::move(t); }
@@ -27,6 +31,10 @@ public:
     void SetAlignment(TextAnchor a) { alignment_ = a; }
     bool wrap() const { return wrap_; }
     void SetWrap(bool on) { wrap_ = on; }
+    // Room kept free inside the rectangle on the left and right (x) and at the top and bottom (y),
+    // in canvas units, so that the words stand clear of a backing drawn over the whole rectangle.
+    Vec2 padding() const { return padding_; }
+    void SetPadding(Vec2 p) { padding_ = p; }
     bool bestFit() const { return bestFit_; }
     void SetBestFit(bool on) { bestFit_ = on; }
     int bestFitMinSize() const { return bestFitMin_; }
@@ -36,6 +44,9 @@ public:
 
     // The size drawn at the last frame (the best fit's choice, or fontSize).
     int shownFontSize() const { return shownSize_; }
+    // The laid-out text's corners in screen pixels at the last drawing, and its pixel size.
+    const Quad& shownQuad() const { return shownQuad_; }
+    int shownPixelSize() const { return shownPixels_; }
 
     void Draw(Painter& painter, float canvasScale) override;
 
@@ -49,9 +60,12 @@ private:
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool wrap_ = true;
     bool bestFit_ = false;
+    Vec2 padding_{0.0f, 0.0f};
     int bestFitMin_ = 10;
     int bestFitMax_ = 40;
     int shownSize_ = 14;
+    Quad shownQuad_{};
+    int shownPixels_ = 0;
 
     // The last best-fit search, kept while nothing it depends on changes.
     struct FitKey {

@@ -45,7 +45,7 @@ constexpr Words kFightWords{"출격", "Fight", "出撃"};
 constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
 // The ready gauges of the leave, two skill and smite buttons.
 constexpr std::array<Color, 4> kGaugeColours{Color{0.0f, 0.0f, 0.0f, 0.0f}, Color{0.3f, 0.6f, 1.0f, 0.55f},
-                                             Color{0.6f, 0.4f, 1.0f, 0.55f}, Color{1.0f, 0.8f, 0.25f, 0.6f}};
+                                             Color{0.6f, 0.4f, 1.0f, 0.55f}, Color{0.85f, 0.6f, 0.1f, 0.55f}};
 
 // The landscapes behind a battle, by SetBack's index + 1: the special missions of type 0, the four
 // campaign areas, the event mission of type 1, the weekday missions and the dungeon.
@@ -244,6 +244,7 @@ void BattleButtons(Object& panel, GameManager& gm) {
     const engine::Ref<GameManager> self = &gm;
     // Below the party boxes' column.
     constexpr float kY = -865.0f;
+    constexpr int kButtonLabelSize = 32;
     for (int n = 0; n < 4; ++n) {
         engine::Button& b = Button(panel, "SkillButton" + std::to_string(n),
                                    {-420.0f + 210.0f * static_cast<float>(n), kY}, {190.0f, 150.0f});
@@ -260,8 +261,13 @@ void BattleButtons(Object& panel, GameManager& gm) {
         Object& gauge = Element(b.object(), "Gauge", {0.0f, -75.0f}, {190.0f, 150.0f});
         gauge.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});
         skill.myGuage = &Fill(gauge, {0.0f, 0.0f, 0.0f, 0.0f});
-        skill.myLabel = &Label(b.object(), "Label", {0.0f, 18.0f}, {176.0f, 70.0f}, 40);
-        skill.myMana = &Label(b.object(), "Mana", {0.0f, -42.0f}, {176.0f, 40.0f}, 28);
+        // One size for every button's label: a long skill name takes a second line, never a
+        // smaller font.
+        engine::Text& label = Label(b.object(), "Label", {0.0f, 20.0f}, {184.0f, 92.0f}, kButtonLabelSize);
+        label.SetBestFitMinSize(kButtonLabelSize);
+        label.SetLineSpacing(0.9f);
+        skill.myLabel = &label;
+        skill.myMana = &Label(b.object(), "Mana", {0.0f, -48.0f}, {184.0f, 36.0f}, 28);
         gm.SkillButton[static_cast<std::size_t>(n)] = &skill;
         // The leave and skill buttons are labelled by the battle; the smite keeps its word.
         if (n == 3) AddCaptionWords(*skill.myLabel, kSmiteWords, false);

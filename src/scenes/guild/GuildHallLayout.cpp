@@ -18,6 +18,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/guild/TownLifeCover.h"
 #include "widgets/BackImageSet.h"
 #include "widgets/BackgroundControl.h"
 #include "widgets/ChangeSky.h"
@@ -124,10 +125,11 @@ engine::Text& Written(Object& parent, const std::string& name, Vec2 centre, Vec2
 
 // A caption of the hall's own, in the player's language.
 engine::Text& Said(Object& parent, const std::string& name, Vec2 centre, Vec2 size, int fontSize,
-                   const game::Words& words, TextAnchor alignment = TextAnchor::MiddleCenter) {
+                   const game::Words& words, TextAnchor alignment = TextAnchor::MiddleCenter,
+                   bool title = false) {
     Object& o = Box(parent, name, centre, size);
     engine::Text& label = TextOn(o, fontSize, alignment, kCream);
-    AddCaptionWords(label, words, false);
+    AddCaptionWords(label, words, title);
     return label;
 }
 
@@ -480,32 +482,37 @@ void BuildGuildMasterScreen(Object& canvas, GameManager& gm, const engine::Ref<G
     rootRect.SetAnchors(engine::AnchorPreset::Stretch);
     rootRect.SetSizeDelta({0.0f, 0.0f});
     root.AddComponent<PanelControl>().OffDelay = 0.35f;
-    Plate(root, {0.04f, 0.05f, 0.09f, 0.72f});
+    Plate(root, {0.04f, 0.05f, 0.09f, 0.72f}).SetBackdrop(true);
     GuildMasterMenu& master = root.AddComponent<GuildMasterMenu>();
     Object& frame = SwitchedPanel(root, "Content", {0.0f, 0.0f}, {1080.0f, kFrameHeight});
-    Said(frame, "Title", At(0.0f, 240.0f), {1000.0f, 110.0f}, 68, kGuildMasterWords)
-        .object()
-        .AddComponent<FontChanger>()
-        .isTitle = true;
-    // The two services: the button (bound by the guild services) and its price line.
+    // Set in the title face like every other screen's title.
+    Said(frame, "Title", At(0.0f, 240.0f), {1000.0f, 110.0f}, 68, kGuildMasterWords, TextAnchor::MiddleCenter,
+         true);
+    // The two services: the button (bound by the guild services) and its price line. The roster's
+    // back is taller: the video call (added with the guild operations) sits inside it, below the price.
     const struct {
         const char* name;
         game::Words words;
         float top;
+        float height;
         engine::Ref<engine::Text>* price;
-    } services[] = {{"RecoverButton", kRecoverWords, 600.0f, &master.myPrice1},
-                    {"ReloadButton", kReloadWords, 900.0f, &master.myPrice2}};
+    } services[] = {{"RecoverButton", kRecoverWords, 600.0f, 240.0f, &master.myPrice1},
+                    {"ReloadButton", kReloadWords, 950.0f, 340.0f, &master.myPrice2}};
     for (const auto& s : services) {
-        Object& back = Box(frame, std::string(s.name) + "Back", At(0.0f, s.top), {960.0f, 240.0f});
+        Object& back = Box(frame, std::string(s.name) + "Back", At(0.0f, s.top), {960.0f, s.height});
         Plate(back, kPlate);
-        Pressable(back, s.name, {0.0f, 40.0f}, {620.0f, 110.0f}, s.words, 44);
-        *s.price = &Written(back, "Price", {0.0f, -70.0f}, {900.0f, 60.0f}, 40, TextAnchor::MiddleCenter);
+        const float extra = (s.height - 240.0f) / 2.0f;
+        Pressable(back, s.name, {0.0f, 40.0f + extra}, {620.0f, 110.0f}, s.words, 44);
+        *s.price =
+            &Written(back, "Price", {0.0f, -70.0f + extra}, {900.0f, 60.0f}, 40, TextAnchor::MiddleCenter);
     }
-    Object& video = Box(frame, "RefreshADBack", At(380.0f, 860.0f), {64.0f, 64.0f});
+    // The play mark of the video call, on the call's button left of its words, shown while a video
+    // is ready.
+    Object& video = Box(frame, "RefreshADBack", At(kVideoCallIconX, 950.0f - kVideoCallY), {56.0f, 56.0f});
     master.RefreshADBack = &Pic(video, kVideoIcon);
     master.RefreshADBack->SetEnabled(false);
     engine::Button& back =
-        Pressable(frame, "ExitButton", At(0.0f, 1200.0f), {420.0f, 110.0f}, kBackWords, 44);
+        Pressable(frame, "ExitButton", At(0.0f, 1240.0f), {420.0f, 110.0f}, kBackWords, 44);
     const engine::Ref<GuildMasterMenu> masterRef(master);
     back.AddListener([masterRef] {
         if (GuildMasterMenu* m = masterRef.get()) m->ExitShop();
@@ -524,7 +531,7 @@ void BuildTownLife(Object& town, GameManager& gm) {
     for (const char* picture :
          {"story/landscape-castle.jpg", "story/landscape-bridge.jpg", "story/landscape-plain.jpg"})
         backs.ImageSet.push_back(engine::sdl::PictureStore::Get(picture));
-    // The sky over the town's top edge, crossfading with the roster's clock.
+    // The sky of the town, crossfading with the roster's clock.
     Object& skyRoot = rt.CreateObject("Sky", &town);
     skyRoot.transform().SetLocalPosition({3.6f, 7.6f, 0.0f});
     const auto skyLayer = [&rt, &skyRoot](const char* name, int order) -> engine::SpriteRenderer& {
@@ -535,8 +542,13 @@ void BuildTownLife(Object& town, GameManager& gm) {
         return r;
     };
     ChangeSky& sky = skyRoot.AddComponent<ChangeSky>();
-    sky.NowSky = &skyLayer("NowSky", 50);
-    sky.NextSky = &skyLayer("NextSky", 51);
+    // The time-of-day pictures are small: no screen leaves room for them, and over the top edge they
+    // peeked out beside the top bar and into the margins of a tall window. They lie behind the town
+    // picture, whose own sky they belong to; the crossfade runs on.
+    sky.NowSky = &skyLayer("NowSky", -2);
+    sky.NextSky = &skyLayer("NextSky", -1);
+    TownLifeCover& cover = town.AddComponent<TownLifeCover>();
+    cover.Life = {sky.NowSky, sky.NextSky};
     for (const char* picture :
          {"misc/time-schedules/default/schedule-dawn.png", "misc/time-schedules/default/schedule-morning.png",
           "misc/time-schedules/default/schedule-afternoon.png",
@@ -553,8 +565,10 @@ void BuildTownLife(Object& town, GameManager& gm) {
         engine::sdl::PictureStore::Get("halo/elven/druid-healing4.png"));
     drift.GetComponent<engine::SpriteRenderer>()->SetSortingOrder(40);
     drift.AddComponent<LoopScroll>();
+    cover.Life.emplace_back(drift.GetComponent<engine::SpriteRenderer>());
 
-    // Walkers along the street under the hall's boxes, one route each.
+    // Walkers along the open strip of street below the hall's last row of buttons, each coming out
+    // from behind the options button or the right edge, one route each.
     Object& spawner = rt.CreateObject("NPCdemo", &town);
     NPCdemo& demo = spawner.AddComponent<NPCdemo>();
     const struct {
@@ -562,9 +576,11 @@ void BuildTownLife(Object& town, GameManager& gm) {
         bool left[3];
         int wait[3];
     } routes[] = {
-        {{{-6.5f, -7.2f, 0.0f}, {0.0f, -7.6f, 0.0f}, {6.5f, -7.2f, 0.0f}}, {false, false, false}, {0, 1, 2}},
-        {{{6.5f, -8.4f, 0.0f}, {1.0f, -8.2f, 0.0f}, {-6.5f, -8.6f, 0.0f}}, {true, true, true}, {0, 2, 1}},
-        {{{-6.5f, -5.8f, 0.0f}, {-1.5f, -6.2f, 0.0f}, {6.5f, -6.0f, 0.0f}}, {false, false, false}, {1, 1, 3}},
+        {{{-3.8f, -8.75f, 0.0f}, {1.5f, -8.8f, 0.0f}, {6.5f, -8.75f, 0.0f}},
+         {false, false, false},
+         {0, 1, 2}},
+        {{{6.5f, -8.8f, 0.0f}, {2.5f, -8.75f, 0.0f}, {-3.8f, -8.8f, 0.0f}}, {true, true, true}, {0, 2, 1}},
+        {{{-3.8f, -8.7f, 0.0f}, {0.5f, -8.75f, 0.0f}, {6.5f, -8.7f, 0.0f}}, {false, false, false}, {1, 1, 3}},
     };
     int n = 0;
     for (const auto& route : routes) {
@@ -574,6 +590,7 @@ void BuildTownLife(Object& town, GameManager& gm) {
         Object& figure = rt.CreateObject("Figure", &walkerObject);
         figure.transform().SetLocalScale({1.4f, 1.4f, 1.0f});
         walker.myCharacter = &figure.AddComponent<engine::SpriteRenderer>();
+        cover.Life.emplace_back(walker.myCharacter);
         for (int p = 0; p < 3; ++p) {
             Object& point = rt.CreateObject("Point" + std::to_string(p), &walkerObject);
             point.transform().SetPosition(route.points[p]);

@@ -23,6 +23,10 @@ void BuildTownLife(engine::Object& town, GameManager& gm);
 inline constexpr std::string_view kGoldIcon = "items/gold-coins-small.png";
 inline constexpr std::string_view kSmiteIcon = "attacks/lightning.png";
 inline constexpr std::string_view kVideoIcon = "icons/action/play_30.png";
+// The guild master's video call: its centre below the middle of the roster's back, and where its
+// play mark sits across (left of the words).
+inline constexpr float kVideoCallY = -110.0f;
+inline constexpr float kVideoCallIconX = -165.0f;
 inline constexpr std::string_view kQuestionIcon = "misc/qmark.png";
 inline constexpr std::string_view kPartyMarkIcon = "misc/flag-red.png";
 inline constexpr std::string_view kSpouseIcon = "items/ring-gold.png";

@@ -16,6 +16,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/guild/GuildHallLayout.h"
 
 namespace game {
 namespace {
@@ -230,8 +231,8 @@ void BindGuildOperations(Object& canvas, GameManager& gm) {
         Object& master = gm.GuildMasterMenu->object();
         if (FindNamed(master, "ADReloadButton") == nullptr) {
             if (Object* back = FindNamed(master, "ReloadButtonBack"))
-                Pressable(*back, "ADReloadButton", {0.0f, -150.0f}, {420.0f, 90.0f}, kReloadVideoWords, gm,
-                          &GameManager::ButtonADReloadCharacter);
+                Pressable(*back, "ADReloadButton", {0.0f, kVideoCallY}, {420.0f, 90.0f}, kReloadVideoWords,
+                          gm, &GameManager::ButtonADReloadCharacter);
         }
     }
 }

@@ -72,9 +72,12 @@ HeroIcon& BuildCell(engine::Object& grid, int n, const GridShape& shape) {
     icon.Frame = &Fill(cell, {0.55f, 0.45f, 0.3f, 0.9f}, true);
     engine::Object& back = Element(cell, "Back", {0.0f, 0.0f}, {147.0f, 187.0f});
     icon.Back = &Fill(back, icon.BackColor);
-    icon.Icon = &PictureElement(cell, "Icon", {0.0f, 22.0f}, {130.0f, 130.0f});
-    icon.Name = &Label(cell, "Name", {0.0f, -60.0f}, {150.0f, 36.0f}, 26, engine::TextAnchor::MiddleCenter);
-    icon.Level = &Label(cell, "Level", {0.0f, -84.0f}, {150.0f, 26.0f}, 22, engine::TextAnchor::MiddleCenter);
+    // The picture, then the name (two lines for a long one) and the level line, each box as tall
+    // as its font's lines so that neither shrinks below a readable size, all inside the card.
+    icon.Icon = &PictureElement(cell, "Icon", {0.0f, 38.0f}, {96.0f, 96.0f});
+    icon.Name = &Label(cell, "Name", {0.0f, -36.0f}, {140.0f, 50.0f}, 22, engine::TextAnchor::MiddleCenter);
+    icon.Name->SetLineSpacing(0.8f);
+    icon.Level = &Label(cell, "Level", {0.0f, -77.0f}, {140.0f, 30.0f}, 20, engine::TextAnchor::MiddleCenter);
     engine::Object& mark = Element(cell, "CurrentMark", {0.0f, 80.0f}, {150.0f, 34.0f});
     Fill(mark, {0.7f, 0.2f, 0.15f, 0.9f});
     icon.CurrentMarkText =

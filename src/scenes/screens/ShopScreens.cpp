@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/GameManager.h"
+#include "scenes/guild/GuildHallLayout.h"
 #include "scenes/screens/ScreenLayout.h"
 #include "screens/ShopMenu.h"
 #include "screens/SmiteMenu.h"
@@ -109,9 +110,9 @@ void BuildSmiteScreen(engine::Object& content, SmiteMenu& menu, const engine::Re
         },
         &caption);
     AddWords(*caption, kVideoRefillWords);
-    // Lit while a rewarded video is ready.
-    engine::Object& back = Element(video.object(), "SmiteRefillADBack", {-230.0f, 0.0f}, {40.0f, 40.0f});
-    menu.SmiteRefillADBack = &Fill(back, {0.95f, 0.75f, 0.2f, 1.0f});
+    // The play mark, shown while a rewarded video is ready.
+    menu.SmiteRefillADBack =
+        &PictureElement(video.object(), "SmiteRefillADBack", {-205.0f, 0.0f}, {56.0f, 56.0f}, kVideoIcon);
     menu.SmiteRefillADBack->SetEnabled(false);
     const engine::Ref<SmiteMenu> self(menu);
     TextButton(

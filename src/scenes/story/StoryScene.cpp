@@ -17,6 +17,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/story/TalkBoxBacking.h"
 #include "story/EventActor.h"
 #include "story/EventListItem.h"
 #include "story/EventListScroll.h"
@@ -193,6 +194,7 @@ void BuildStoryPanel(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     // The backdrop covers the canvas's height; its sides go past narrow screens.
     Object& back = Element(panel, "Background", AnchorPreset::Center, {0.0f, 0.0f}, {2574.0f, 1920.0f});
     story.Background = &Paint(back, Color::White());
+    story.Background->SetBackdrop(true);
     SpriteSet& backdrops = back.AddComponent<SpriteSet>();
     backdrops.LoadContent(ContentFile::StoryBackgrounds);
     for (const std::string& backdrop : backdrops.Images)
@@ -222,11 +224,16 @@ void BuildStoryPanel(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     // The talk box and the monologue follow the canvas's width.
     Object& talkBox = Element(panel, "TalkBox", AnchorPreset::Bottom, {0.0f, 230.0f}, {0.0f, 340.0f});
     Across(talkBox, 30.0f);
-    Paint(talkBox, kBoxBack);
+    engine::Image& talkBack = Paint(talkBox, kBoxBack);
     story.TalkerName = &Label(talkBox, "TalkerName", AnchorPreset::TopLeft, {30.0f, -15.0f}, {700.0f, 70.0f},
                               44, TextAnchor::MiddleLeft);
     Object& talk = Element(talkBox, "Talk", AnchorPreset::Stretch, {0.0f, -40.0f}, {-60.0f, -100.0f});
     story.Talk = &Text(talk, 46, TextAnchor::UpperLeft);
+    // The backing shows only while someone talks.
+    auto& backing = talkBox.AddComponent<TalkBoxBacking>();
+    backing.myTexts = {story.TalkerName, story.Talk};
+    backing.myBack = &talkBack;
+    talkBack.SetEnabled(false);
 
     Object& dark = Stretch(panel, "DarkScreen");
     story.DarkScreen = &Paint(dark, Color::Black());
@@ -235,6 +242,7 @@ void BuildStoryPanel(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     Across(monologue, 40.0f);
     Paint(monologue, kBoxBack);
     story.Monologue = &Text(monologue, 54, TextAnchor::MiddleCenter);
+    story.Monologue->SetPadding({48.0f, 36.0f});
     story.Monologue->object().SetActive(false);
 
     engine::Button& ok =

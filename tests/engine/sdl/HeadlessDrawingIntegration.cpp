@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -294,6 +295,15 @@ TEST_F(HeadlessDrawingIntegration, WrappedTextBreaksAtSpacesAndInsideLongWords) 
     ASSERT_EQ(jpLines.size(), 2u);
     EXPECT_EQ(jpLines[0].text, "日本語。");
     EXPECT_EQ(jpLines[1].text, "次");
+
+    // A long vowel mark belongs to its word: the character before it goes down with it, and the
+    // line keeps to the width.
+    TTF_SizeUTF8(jp, "クライオマンサ", &w, &h);
+    const auto kana = engine::sdl::TextCache::LayoutLines(jp, "クライオマンサー", w + 2);
+    ASSERT_EQ(kana.size(), 2u);
+    EXPECT_EQ(kana[0].text, "クライオマン");
+    EXPECT_EQ(kana[1].text, "サー");
+    EXPECT_LE(kana[0].width, w + 2);
 }
 
 TEST(FontStoreIntegration, EveryFaceCoversKoreanJapaneseAndLatin) {
@@ -344,6 +354,82 @@ TEST_F(HeadlessDrawingIntegration, ScaledAndMirroredPicturesKeepTheirColours) {
     renderer->DrawPicture(p.get(), quad(0, 0, 200, 100), Color::White());
     renderer->EndFrame();
     EXPECT_EQ(renderer->textureCount(), textures);  // the scaled copy is kept, not made again
+}
+
+}  // namespace
+
+namespace {
+
+// A tall output (540 x 1200) round a 540 x 960 canvas: the bands above and below continue the
+// screen's backdrop, mirrored at the canvas's edges and shaded; what is drawn after the backdrop
+// (the screen's buttons and texts) stays inside the canvas. Without a backdrop the bands keep the
+// clear colour; a wide output fills its side bands the same way.
+TEST(MarginBackdropIntegration, TheBandsContinueTheBackdropNotTheScreensButtons) {
+    engine::sdl::SdlLibrary::UseDummyDrivers();
+    struct Case {
+        const char* name;
+        int outW, outH;
+        bool backdrop;
+    };
+    for (const Case c : {Case{"tall", 540, 1200, true}, Case{"tall without backdrop", 540, 1200, false},
+                         Case{"wide", 1000, 960, true}}) {
+        SCOPED_TRACE(c.name);
+        const engine::ScreenFit fit = engine::ScreenFit::Inside(c.outW, c.outH, 540, 960);
+        engine::Screen::SetSize(fit.width, fit.height);
+        testing_support::HeadlessDriver driver;
+        engine::Runtime& rt = driver.runtime();
+        std::unique_ptr<engine::sdl::SdlRenderer> renderer = engine::sdl::SdlRenderer::CreateHeadless(fit);
+        ASSERT_NE(renderer, nullptr);
+        engine::DrawSystem draw{rt, *renderer};
+        engine::Object& camera = rt.CreateObject("camera");
+        camera.AddComponent<engine::Camera>().SetBackgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
+        engine::Object& canvas = rt.CreateObject("canvas");
+        canvas.AddComponent<engine::Canvas>();
+        const auto element = [&rt, &canvas](const char* name, Vec2 centre, Vec2 size,
+                                            Color colour) -> engine::Image& {
+            engine::Object& o = rt.CreateObject(name, &canvas);
+            auto& r = o.AddComponent<engine::RectTransform>();
+            r.SetAnchors(Vec2{0, 0}, Vec2{0, 0});
+            r.SetSizeDelta(size);
+            r.SetAnchoredPosition(centre);
+            auto& image = o.AddComponent<engine::Image>();
+            image.SetColor(colour);
+            return image;
+        };
+        // The backdrop: red above, blue below, green on the left, yellow on the right edge.
+        element("top", {540, 1440}, {1080, 960}, {1, 0, 0, 1});
+        element("bottom", {540, 480}, {1080, 960}, {0, 0, 1, 1});
+        element("left", {20, 960}, {40, 1920}, {0, 1, 0, 1});
+        element("right", {1060, 960}, {40, 1920}, {1, 1, 0, 1}).SetBackdrop(c.backdrop);
+        // A white bar along the top edge, drawn after the backdrop.
+        element("bar", {540, 1900}, {1080, 40}, {1, 1, 1, 1});
+        driver.Step();
+
+        const float kept = 1.0f - engine::sdl::SdlRenderer::kMarginShade;
+        const auto near = [](Color got, Color want) {
+            return std::fabs(got.r - want.r) < 0.05f && std::fabs(got.g - want.g) < 0.05f &&
+                   std::fabs(got.b - want.b) < 0.05f;
+        };
+        const int mx = fit.x + fit.width / 2;
+        const int my = fit.y + fit.height / 2;
+        EXPECT_TRUE(near(renderer->OutputPixelAt(mx, fit.y + 2), Color::White())) << "the bar, in the canvas";
+        if (fit.y > 0) {
+            const Color above = renderer->OutputPixelAt(mx, fit.y - 30);
+            const Color below = renderer->OutputPixelAt(mx, fit.y + fit.height + 30);
+            if (c.backdrop) {
+                EXPECT_TRUE(near(above, {kept, 0, 0, 1})) << above.r << " " << above.g << " " << above.b;
+                EXPECT_TRUE(near(below, {0, 0, kept, 1})) << below.r << " " << below.g << " " << below.b;
+            } else {
+                EXPECT_TRUE(near(above, Color::Black()));
+                EXPECT_TRUE(near(below, Color::Black()));
+            }
+        }
+        if (fit.x > 0) {
+            EXPECT_TRUE(near(renderer->OutputPixelAt(fit.x - 5, my), {0, kept, 0, 1}));
+            EXPECT_TRUE(near(renderer->OutputPixelAt(fit.x + fit.width + 5, my), {kept, kept, 0, 1}));
+        }
+    }
+    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
 }  // namespace
