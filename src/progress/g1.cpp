@@ -1,6 +1,7 @@
 #include "progress/g1.h"
 
 #include <random>
+#include <utility>
 
 #include "engine/TextUtil.h"
 
@@ -13,12 +14,22 @@ std::mt19937& FillerSource() {
     return source;
 }
 
+std::function<char16_t()>& FillerOverride() {
+    static std::function<char16_t()> source;
+    return source;
+}
+
 char16_t FillerCode() {
+    if (const auto& source = FillerOverride()) return source();
     static std::uniform_int_distribution<int> codes(32, 121);
     return static_cast<char16_t>(codes(FillerSource()));
 }
 
 }  // namespace
+
+void g1::SetFillerSource(std::function<char16_t()> source) {
+    FillerOverride() = std::move(source);
+}
 
 char16_t g1::addChar(char16_t source, char16_t key) {
     return static_cast<char16_t>((static_cast<unsigned>(source) + key) & 0xFFFFu);

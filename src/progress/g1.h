@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ public:
     static char16_t addChar(char16_t source, char16_t key);
     static char16_t substractChar(char16_t source, char16_t key);
     static int checkSum(std::u16string_view str);
+
+    // Where the value block's fillers come from (each a unit from 32 to 121); empty restores the
+    // random source. Tests give a fixed sequence to pin the scrambled form.
+    static void SetFillerSource(std::function<char16_t()> source);
 
 private:
     static std::u16string Fill(std::u16string_view str, bool randomFillers);
