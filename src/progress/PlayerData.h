@@ -145,6 +145,8 @@ public:
     void SetDefaultData(const std::string& key, std::string_view value);
     void SetUserData(const std::string& key, std::string_view value, bool LocalOnly);
     void UpdateUserData(const std::string& key, std::string_view value);
+    // UpdateUserData with the stamp text already taken.
+    void UpdateUserData(const std::string& key, std::string_view value, const std::string& stampText);
     void UploadData();
     void GetUserData();
     // The merged value of Key (empty when neither copy holds one).

@@ -25,6 +25,8 @@ public:
 
     // Texts are UTF-8 (lone surrogates in their generalized form), worked on as 16-bit units.
     static std::string Encrypt(std::string_view Data, std::string_view Key);
+    // Encrypt's result as its 16-bit units (empty when it fails), for the save path.
+    static std::u16string EncryptUnits(std::string_view Data, std::string_view Key);
     static std::string Decrypt(std::string_view dataEnc, std::string_view Key);
     // Decrypt that tells a text that does not restore (empty) from a restored empty value.
     static std::optional<std::string> TryDecrypt(std::string_view dataEnc, std::string_view Key);
