@@ -298,6 +298,9 @@ private:
     // The level-up notice, the reports, the store and the refreshes shared by both GetLevel forms.
     void FinishLevelUp(int cls);
     void RefreshAfterExp();
+    // Set while an experience gain runs: its level-ups leave the hall's refresh (and with it the
+    // roster's save) to the one the gain makes at its end.
+    bool gainingExp_ = false;
     void StoreClassRecord(int cls);
     // Reports progress in percent; a successful report of a completed achievement whose reward
     // was not taken shows the new-achievement mark.
