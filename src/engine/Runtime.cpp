@@ -295,7 +295,8 @@ void Runtime::SetLive(Component& c, bool live) {
             return;
         }
         // Mostly at the end: components go live in creation order.
-        liveList_.insert(at, LiveEntry{c.seq_, &c});
+        const auto skip = static_cast<std::uint8_t>((c.noUpdate_ ? 1U : 0U) | (c.noLateUpdate_ ? 2U : 0U));
+        liveList_.insert(at, LiveEntry{c.seq_, &c, skip});
         ++liveVersion_;
         return;
     }
@@ -323,6 +324,7 @@ void Runtime::RunUpdates(bool late) {
     std::uint64_t version = liveVersion_;
     std::uint64_t last = 0;
     std::size_t i = 0;
+    const std::uint8_t pass = late ? 2 : 1;
     for (;;) {
         if (version != liveVersion_) {
             version = liveVersion_;
@@ -332,16 +334,21 @@ void Runtime::RunUpdates(bool late) {
                 liveList_.begin());
         }
         if (i >= liveList_.size()) break;
-        const LiveEntry entry = liveList_[i++];
+        const std::size_t at = i++;
+        const LiveEntry entry = liveList_[at];
         if (entry.seq >= created) break;
         last = entry.seq;
         Component* c = entry.component;
-        if (c == nullptr || !c->started_ || c->destroying_) continue;
+        if (c == nullptr || (entry.skip & pass) != 0 || !c->started_ || c->destroying_) continue;
         if (late) {
             if (!c->noLateUpdate_) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
         } else if (!c->noUpdate_) {
             Guarded(*c, "Update", [&] { c->Update(); });
         }
+        // Found to have none of its own: noted in its entry while the entry stands where it was.
+        const bool none = late ? c->noLateUpdate_ : c->noUpdate_;
+        if (none && version == liveVersion_ && at < liveList_.size() && liveList_[at].component == c)
+            liveList_[at].skip |= pass;
     }
 }
 

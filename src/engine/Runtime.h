@@ -144,6 +144,9 @@ private:
     struct LiveEntry {
         std::uint64_t seq;
         Component* component;
+        // Learned at the first call: the component has no Update (1) or LateUpdate (2) of its
+        // own, so the passes skip it without touching it.
+        std::uint8_t skip = 0;
     };
     std::vector<LiveEntry> liveList_;
     std::size_t liveHoles_ = 0;

@@ -186,6 +186,33 @@ TEST_F(RuntimeTest, MostComponentsSwitchedOffDuringUpdateKeepTheOrder) {
                               "r8.LateUpdate", "r9.LateUpdate"}));
 }
 
+// The passes learn which components have no Update or LateUpdate of their own and skip them;
+// each pass learns for itself, and a component switched off and on again keeps its calls.
+TEST_F(RuntimeTest, ComponentsWithOnlyOneOfTheUpdatesGetThatOneEveryFrame) {
+    struct OnlyUpdate : Component {
+        int calls = 0;
+        void Update() override { ++calls; }
+    };
+    struct OnlyLate : Component {
+        int calls = 0;
+        void LateUpdate() override { ++calls; }
+    };
+    auto& early = rt.CreateObject("early").AddComponent<OnlyUpdate>();
+    auto& late = rt.CreateObject("late").AddComponent<OnlyLate>();
+    rt.CreateObject("plain").AddComponent<Component>();
+    driver.Step(3);
+    EXPECT_EQ(early.calls, 3);
+    EXPECT_EQ(late.calls, 3);
+    late.SetEnabled(false);
+    early.SetEnabled(false);
+    driver.Step();
+    late.SetEnabled(true);
+    early.SetEnabled(true);
+    driver.Step(2);
+    EXPECT_EQ(early.calls, 5);
+    EXPECT_EQ(late.calls, 5);
+}
+
 // A scene torn down in creation order while later objects stay: those keep updating in order.
 TEST_F(RuntimeTest, TeardownInCreationOrderLeavesTheRestInOrder) {
     std::vector<Object*> gone;
