@@ -1,8 +1,15 @@
-// One battle frame of game logic: four party fighters against four enemies, archers and mages
-// shooting straight and arcing projectiles and lightning, hit effects and damage numbers, every
-// fighter holding buffs and casting its skills (the limit is 0.1 ms per frame).
+// Battle frames of game logic (the limit is 0.1 ms for the busiest frame; `worst_us` is the worst
+// frame measured, the time the mean):
+// - /0: four party fighters against four enemies that never fall, archers and mages shooting
+//   straight and arcing projectiles and lightning, hit effects and damage numbers, every fighter
+//   holding buffs and casting its skills;
+// - /1: campaign battles of the main scene played to their outcome one after another, the frames
+//   with kills, casts and the outcome's payment and saves included (over the in-memory store of
+//   the tests: the logic, not the disk; `worst_outcome_us` is the worst of the outcome frames).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,12 +21,18 @@
 #include "battle/Enemy.h"
 #include "battle/Player.h"
 #include "battle/Projectile.h"
+#include "data/AchievementData.h"
 #include "data/CharacterData.h"
+#include "data/ContentFile.h"
 #include "data/SpriteSet.h"
+#include "data/StageData.h"
+#include "data/StageManager.h"
 #include "data/StageSet.h"
+#include "data/StringStore_Google.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "engine/Screen.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -28,8 +41,14 @@
 #include "guild/GuildMenu.h"
 #include "guild/PartyUIBox.h"
 #include "progress/PlayerData.h"
+#include "progress/StampedValue.h"
+#include "progress/g1.h"
+#include "scenes/MainScene.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "services/JsonRows.h"
+#include "story/EventUI.h"
+#include "support/FakeServices.h"
+#include "support/HeadlessDriver.h"
 
 namespace {
 
@@ -96,7 +115,11 @@ game::CharacterData& Table(engine::Runtime& rt, const std::string& name) {
     return table;
 }
 
-void BM_BattleFrame(benchmark::State& state) {
+double MicrosecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+void EndlessMelee(benchmark::State& state) {
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
     engine::Random::Seed(4242);
     engine::Runtime rt;
@@ -198,11 +221,15 @@ void BM_BattleFrame(benchmark::State& state) {
     // The guild master's skills fire as soon as they are ready, as if its buttons were pressed.
     game::Character* master = gm.Party[0].get();
     int casts = 0;
+    double worst = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         for (int k = 0; k < 2; ++k)
             if (master->SkillCount[static_cast<std::size_t>(k)] <= 0.0f && master->CastSkill(k)) ++casts;
         rt.Step(1.0 / 60.0);
+        worst = std::max(worst, MicrosecondsSince(start));
     }
+    state.counters["worst_us"] = worst;
     int buffs = 0;
     for (const auto& side : {gm.Party, gm.BossMob})
         for (const engine::Ref<game::Character>& c : side)
@@ -212,6 +239,114 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["projectiles"] = static_cast<double>(rt.FindObjectsOfType<game::Projectile>().size());
     state.counters["objects"] = static_cast<double>(rt.objectCount());
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+// The main scene over the fakes, in the guild hall, from which battles start as its battle button
+// starts them; the guild master fires both skills whenever they are ready.
+class Campaign {
+public:
+    explicit Campaign(int stage) : driver_(0.02), stage_(stage) {
+        engine::Log::SetPrintLevel(engine::LogLevel::Error);
+        engine::Screen::SetSize(1080, 1920);
+        services_.settings().OverlayFile(services::Settings::ContentFile());
+        services_.settings().SetText("ads.game_id", "bench");
+        services_.device().reachability = services::NetworkReachability::NotReachable;
+        engine::Runtime& rt = driver_.runtime();
+        rt.CreateObject("StringStore_Google")
+            .AddComponent<game::StringStore_Google>()
+            .LoadContent(game::ContentFile::TextData);
+        auto& achievements = rt.CreateObject("AchievementData").AddComponent<game::AchievementData>();
+        achievements.autoUpdate = false;
+        achievements.LoadContent(game::ContentFile::Achievements);
+        rt.CreateObject("PlayerData").AddComponent<game::PlayerData>();
+        driver_.Step();
+        const std::string stamp = driver_.clock().Now().ToString();
+        services_.saves().Save("nTutorialOpen_0", game::StampedValue::Compose(
+                                                      stamp, game::Vavevuroz::g1::Encrypt("True", stamp)));
+        game::BuildMainScene(rt);
+        InGuild();
+    }
+
+    // In the guild hall (a story scene that opens is ended at once); false when it never opens.
+    bool InGuild() {
+        for (int i = 0; i < 3000; ++i) {
+            game::GameManager* gm = game::GameManager::one.get();
+            if (gm != nullptr && gm->initialized && gm->GameState == game::GS::Guild) return true;
+            if (gm != nullptr && gm->GameState == game::GS::Event && gm->myEventScene)
+                gm->myEventScene->FinalizeEvent();
+            driver_.Step();
+        }
+        return false;
+    }
+
+    // Starts the stage of area 0 and steps until its fighters are out.
+    bool StartBattle() {
+        game::GameManager* gm = game::GameManager::one.get();
+        if (gm == nullptr || !gm->Stages) return false;
+        const game::StageData* table = gm->Stages->AreaTable(0);
+        if (table == nullptr || table->StageDataTotal() == 0) return false;
+        const int stage = stage_ % std::min(table->StageDataTotal(), 10);
+        gm->nowArea = 0;
+        gm->nowStage = stage;
+        gm->currentStageData = table->Stage(stage);
+        gm->OnBattleButtonOK();
+        return driver_.StepUntil([gm] { return gm->isBattleStarted; }, 3000);
+    }
+
+    // One frame of the battle, the player's policy first; true once the outcome is settled.
+    bool Frame() {
+        game::GameManager* gm = game::GameManager::one.get();
+        if (!gm->isBattleEnded) {
+            gm->OnSkillButton(1);
+            gm->OnSkillButton(2);
+        }
+        driver_.Step();
+        return gm->isBattleEnded && gm->pendingOutcome == 0;
+    }
+
+private:
+    testing_support::FakeServices services_;
+    testing_support::HeadlessDriver driver_;
+    int stage_ = 0;
+};
+
+// Each battle in a main scene of its own on a fresh profile, stages 0 to 9 of area 0 in turn.
+void CampaignBattles(benchmark::State& state) {
+    int battles = 0;
+    auto campaign = std::make_unique<Campaign>(battles);
+    if (!campaign->StartBattle()) {
+        state.SkipWithError("no battle started");
+        return;
+    }
+    double worst = 0.0;
+    double worstOutcome = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool decided = campaign->Frame();
+        const double us = MicrosecondsSince(start);
+        worst = std::max(worst, us);
+        if (!decided) continue;
+        worstOutcome = std::max(worstOutcome, us);
+        state.PauseTiming();
+        ++battles;
+        campaign.reset();
+        campaign = std::make_unique<Campaign>(battles);
+        const bool started = campaign->StartBattle();
+        state.ResumeTiming();
+        if (!started) {
+            state.SkipWithError("the next battle did not start");
+            break;
+        }
+    }
+    state.counters["worst_us"] = worst;
+    state.counters["worst_outcome_us"] = worstOutcome;
+    state.counters["battles"] = battles;
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    if (state.range(0) == 0)
+        EndlessMelee(state);
+    else
+        CampaignBattles(state);
+}
+BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,16 +1,25 @@
 // Saving and loading the whole progress record: a full Save pass and a Load of every key, on a
 // record of 60 hero classes, 100 guild members and 60 monsters, signed in so that every write is
 // also queued for the cloud. Over the in-memory store of the tests and over the SQLite store in a
-// temporary folder. Each must stay under 5 ms, well inside a frame.
+// temporary folder. Each must stay under 5 ms, well inside a frame. The full save over SQLite must
+// also stay within 1.5 times BM_RawSqliteSameKeys, which writes the same keys with texts of the same
+// sizes straight through the SQLite C API, and under 0.35 ms.
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Runtime.h"
+#include "engine/TextUtil.h"
 #include "progress/PlayerData.h"
 #include "services/Services.h"
 #include "services/Settings.h"
@@ -38,7 +47,37 @@ public:
     std::size_t keys = 0;
 };
 
-enum class StoreKind { Fake, Sqlite };
+// A store that passes everything to an in-memory one and notes the keys and text sizes written.
+class KeyRecorder final : public services::SaveStore {
+public:
+    // Key and size in bytes as the file keeps it (16-bit units), in the order written.
+    std::vector<std::pair<std::string, std::size_t>> texts;
+
+    bool Save(std::string_view key, std::string_view text) override {
+        texts.emplace_back(std::string(key), engine::text::ToUtf16(text).size() * 2);
+        return inner_.Save(key, text);
+    }
+    std::optional<std::string> Load(std::string_view key) override { return inner_.Load(key); }
+    bool Exists(std::string_view key) override { return inner_.Exists(key); }
+    bool Delete(std::string_view key) override { return inner_.Delete(key); }
+    bool SaveInt(std::string_view key, int value) override { return inner_.SaveInt(key, value); }
+    bool SaveBool(std::string_view key, bool value) override { return inner_.SaveBool(key, value); }
+    bool SaveDateTime(std::string_view key, engine::DateTime value) override {
+        return inner_.SaveDateTime(key, value);
+    }
+    std::optional<int> LoadInt(std::string_view key) override { return inner_.LoadInt(key); }
+    std::optional<bool> LoadBool(std::string_view key) override { return inner_.LoadBool(key); }
+    std::optional<engine::DateTime> LoadDateTime(std::string_view key) override {
+        return inner_.LoadDateTime(key);
+    }
+    void BeginBatch() override { inner_.BeginBatch(); }
+    bool CommitBatch() override { return inner_.CommitBatch(); }
+
+private:
+    services::FakeSaveStore inner_;
+};
+
+enum class StoreKind { Fake, Sqlite, Recorder };
 
 class Bench {
 public:
@@ -46,6 +85,8 @@ public:
         engine::Log::SetPrintLevel(engine::LogLevel::Error);
         if (kind == StoreKind::Fake) {
             saves_ = std::make_shared<services::FakeSaveStore>();
+        } else if (kind == StoreKind::Recorder) {
+            saves_ = std::make_shared<KeyRecorder>();
         } else {
             saves_ =
                 std::make_shared<services::SqliteSaveStore>(folder_ / services::SqliteSaveStore::kFileName);
@@ -82,6 +123,7 @@ public:
     }
 
     game::PlayerData& record() { return *record_; }
+    services::SaveStore& saves() { return *saves_; }
 
     // The cloud copy of everything stored, as a fetch would bring it.
     void FetchCloudCopy() {
@@ -143,6 +185,66 @@ void BM_SaveWholeRecord(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "FakeSaveStore" : "SqliteSaveStore");
 }
 BENCHMARK(BM_SaveWholeRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What a full save writes: its keys and the sizes of their stored texts.
+std::vector<std::pair<std::string, std::size_t>> FullSaveTexts() {
+    Bench bench(StoreKind::Recorder);
+    auto& recorder = static_cast<KeyRecorder&>(bench.saves());
+    recorder.texts.clear();
+    bench.record().Save(true, true, true, false);
+    return recorder.texts;
+}
+
+void Check(int rc, sqlite3* db, const char* what) {
+    if (rc == SQLITE_OK || rc == SQLITE_DONE) return;
+    std::fprintf(stderr, "%s: %s\n", what, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    std::abort();
+}
+
+// The floor for BM_SaveWholeRecord/1: the same keys with blobs of the same sizes, upserted in one
+// transaction over a write-ahead-log file with the store's table and settings.
+void BM_RawSqliteSameKeys(benchmark::State& state) {
+    engine::Log::SetPrintLevel(engine::LogLevel::Error);
+    const std::vector<std::pair<std::string, std::size_t>> texts = FullSaveTexts();
+    std::vector<std::string> blobs;
+    for (const auto& [key, size] : texts)
+        blobs.emplace_back(size, 'a');
+    TempFolder folder;
+    const std::string file = (folder / "raw.db").string();
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(file.c_str(), &db), db, "open");
+    Check(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db, "wal");
+    Check(sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr), db, "synchronous");
+    Check(sqlite3_exec(db,
+                       "CREATE TABLE save_values (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                       " text BLOB, number INTEGER) WITHOUT ROWID",
+                       nullptr, nullptr, nullptr),
+          db, "create");
+    sqlite3_stmt* put = nullptr;
+    const char* sql = "INSERT OR REPLACE INTO save_values (key, kind, text, number) VALUES (?1, ?2, ?3, ?4)";
+    Check(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr), db, "prepare");
+    for (auto _ : state) {
+        Check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "begin");
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            sqlite3_reset(put);
+            sqlite3_bind_text(put, 1, texts[i].first.data(), static_cast<int>(texts[i].first.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(put, 2, 0);
+            sqlite3_bind_blob(put, 3, blobs[i].data(), static_cast<int>(blobs[i].size()), SQLITE_STATIC);
+            sqlite3_bind_int64(put, 4, 0);
+            Check(sqlite3_step(put), db, "upsert");
+        }
+        Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    }
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+    std::size_t bytes = 0;
+    for (const auto& text : texts)
+        bytes += text.second;
+    state.counters["keys"] = static_cast<double>(texts.size());
+    state.counters["bytes_per_key"] = texts.empty() ? 0.0 : static_cast<double>(bytes) / texts.size();
+}
+BENCHMARK(BM_RawSqliteSameKeys)->Unit(benchmark::kMillisecond);
 
 void BM_LoadWholeRecord(benchmark::State& state) {
     Bench bench(static_cast<StoreKind>(state.range(0)));

@@ -208,6 +208,23 @@ TimeSpan DateTime::operator-(DateTime other) const {
 
 std::string DateTime::ToString() const {
     const Civil c = CivilFromDays(seconds_ / kSecondsPerDay);
+    if (c.year >= 0 && c.year <= 9999) {
+        // Written digit by digit: every saved value carries one of these.
+        std::string out = "0000-00-00 00:00:00";
+        auto put = [&out](std::size_t at, int value, int digits) {
+            for (int d = digits - 1; d >= 0; --d) {
+                out[at + static_cast<std::size_t>(d)] = static_cast<char>('0' + value % 10);
+                value /= 10;
+            }
+        };
+        put(0, c.year, 4);
+        put(5, c.month, 2);
+        put(8, c.day, 2);
+        put(11, Hour(), 2);
+        put(14, Minute(), 2);
+        put(17, Second(), 2);
+        return out;
+    }
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, Hour(), Minute(),
                   Second());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "engine/Input.h"
@@ -190,7 +191,10 @@ void Runtime::PropagateActive(Object& root) {
 void Runtime::Reparent(Object& object, Transform* newParent) {
     Transform& t = object.transform_;
     if (t.parent_ == nullptr) {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+        // Searched from the end: an object just made is the last root, so making a child costs
+        // nothing per root.
+        auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
+        if (it != roots_.rend()) roots_.erase(std::next(it).base());
     } else {
         t.DetachFromParent();
     }
@@ -274,14 +278,42 @@ void Runtime::RunStarts() {
 
 void Runtime::SetLive(Component& c, bool live) {
     c.live_ = live;
-    auto bySeq = [](const Component* a, std::uint64_t seq) { return a->seq_ < seq; };
-    auto at = std::lower_bound(liveList_.begin(), liveList_.end(), c.seq_, bySeq);
-    if (live) {
-        liveList_.insert(at, &c);
-    } else if (at != liveList_.end() && *at == &c) {
-        liveList_.erase(at);
+    auto at = liveList_.end();
+    if (c.liveSlot_ < liveList_.size() && liveList_[c.liveSlot_].seq == c.seq_) {
+        at = liveList_.begin() + static_cast<std::ptrdiff_t>(c.liveSlot_);
+    } else {
+        at = std::lower_bound(liveList_.begin(), liveList_.end(), c.seq_,
+                              [](const LiveEntry& e, std::uint64_t seq) { return e.seq < seq; });
+        c.liveSlot_ = static_cast<std::size_t>(at - liveList_.begin());
     }
-    ++liveVersion_;
+    const bool found = at != liveList_.end() && at->seq == c.seq_;
+    if (live) {
+        if (found) {
+            // Back into its own hole.
+            if (at->component == nullptr) --liveHoles_;
+            at->component = &c;
+            return;
+        }
+        // Mostly at the end: components go live in creation order.
+        const auto skip = static_cast<std::uint8_t>((c.noUpdate_ ? 1U : 0U) | (c.noLateUpdate_ ? 2U : 0U));
+        liveList_.insert(at, LiveEntry{c.seq_, &c, skip});
+        ++liveVersion_;
+        return;
+    }
+    if (!found || at->component == nullptr) return;
+    at->component = nullptr;
+    ++liveHoles_;
+    if (liveHoles_ * 2 > liveList_.size()) {
+        std::size_t kept = 0;
+        for (const LiveEntry& e : liveList_) {
+            if (e.component == nullptr) continue;
+            e.component->liveSlot_ = kept;
+            liveList_[kept++] = e;
+        }
+        liveList_.resize(kept);
+        liveHoles_ = 0;
+        ++liveVersion_;
+    }
 }
 
 void Runtime::RunUpdates(bool late) {
@@ -292,24 +324,31 @@ void Runtime::RunUpdates(bool late) {
     std::uint64_t version = liveVersion_;
     std::uint64_t last = 0;
     std::size_t i = 0;
+    const std::uint8_t pass = late ? 2 : 1;
     for (;;) {
         if (version != liveVersion_) {
             version = liveVersion_;
             i = static_cast<std::size_t>(
                 std::upper_bound(liveList_.begin(), liveList_.end(), last,
-                                 [](std::uint64_t seq, const Component* a) { return seq < a->seq_; }) -
+                                 [](std::uint64_t seq, const LiveEntry& e) { return seq < e.seq; }) -
                 liveList_.begin());
         }
         if (i >= liveList_.size()) break;
-        Component* c = liveList_[i++];
-        if (c->seq_ >= created) break;
-        last = c->seq_;
-        if (!c->started_ || c->destroying_) continue;
+        const std::size_t at = i++;
+        const LiveEntry entry = liveList_[at];
+        if (entry.seq >= created) break;
+        last = entry.seq;
+        Component* c = entry.component;
+        if (c == nullptr || (entry.skip & pass) != 0 || !c->started_ || c->destroying_) continue;
         if (late) {
             if (!c->noLateUpdate_) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
         } else if (!c->noUpdate_) {
             Guarded(*c, "Update", [&] { c->Update(); });
         }
+        // Found to have none of its own: noted in its entry while the entry stands where it was.
+        const bool none = late ? c->noLateUpdate_ : c->noUpdate_;
+        if (none && version == liveVersion_ && at < liveList_.size() && liveList_[at].component == c)
+            liveList_[at].skip |= pass;
     }
 }
 
@@ -524,6 +563,7 @@ void Runtime::DestroyEverything() {
     roots_.clear();
     finalized_.clear();
     liveList_.clear();
+    liveHoles_ = 0;
 }
 
 void Runtime::AddSystem(FrameSystem* system) {

@@ -138,9 +138,19 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Object*> finalized_;  // finalized this frame, freed by RemoveFinalized
-    // The live components in creation order: the ones a frame's updates visit.
-    std::vector<Component*> liveList_;
-    std::uint64_t liveVersion_ = 0;  // changes with every insertion or removal
+    // The live components in creation order: the ones a frame's updates visit. A component that
+    // stops being live leaves a hole (null) that keeps its place, so a teardown in creation order
+    // shifts nothing; the holes are squeezed out once they are half the list.
+    struct LiveEntry {
+        std::uint64_t seq;
+        Component* component;
+        // Learned at the first call: the component has no Update (1) or LateUpdate (2) of its
+        // own, so the passes skip it without touching it.
+        std::uint8_t skip = 0;
+    };
+    std::vector<LiveEntry> liveList_;
+    std::size_t liveHoles_ = 0;
+    std::uint64_t liveVersion_ = 0;  // changes whenever entries move
     std::uint64_t nextSeq_ = 1;
     std::vector<Component*> startQueue_;
     std::size_t startsDue_ = 0;  // the part of startQueue_ that starts in this frame

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -131,7 +132,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 void Transform::DetachFromParent() {
     if (parent_ == nullptr) return;
     auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    // Searched from the end, where the latest child is.
+    auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
     parent_ = nullptr;
 }
 

@@ -70,8 +70,12 @@ void GameManager::Update() {
 
     StepZoom();
     StepSmiteClock();
-    StepSmiteBars();
-    StepRosterCountdown();
+    // The hall's bars and roster countdown are out of sight during a battle: nothing to redraw
+    // (and no wall clock to read) until it ends.
+    if (GameState != GS::Battle) {
+        StepSmiteBars();
+        StepRosterCountdown();
+    }
 
     if (engine::Input::GetKeyDown(engine::Key::Escape)) DoBackButtonUI();
 }

@@ -181,18 +181,44 @@ bool PlayerData::ValidIndex(int index, std::size_t size, std::string_view what) 
 
 // ================================================================ stamped store and cloud mirror
 
+namespace {
+
+// The stamp text of now (or of the smallest date-time), formed once per second: a save writes
+// hundreds of values within the same one.
+const std::string& StampNow(bool isNow) {
+    thread_local DateTime last;
+    thread_local std::string text;
+    const DateTime stamp = isNow ? engine::Clock::UtcNow() : DateTime::MinValue();
+    if (text.empty() || stamp != last) {
+        text = StampedValue::StampText(stamp);
+        last = stamp;
+    }
+    return text;
+}
+
+// The scrambled local copy, composed and saved as 16-bit units: the store keeps units, so the
+// text needs no trip through UTF-8 and back.
+const std::string& SaveScrambled(const std::string& key, std::string_view value, bool isNow) {
+    const std::string& stamp = StampNow(isNow);
+    services::Services::saves().SaveUnits(key,
+                                          StampedValue::ComposeUnits(stamp, g1::EncryptUnits(value, stamp)));
+    return stamp;
+}
+
+}  // namespace
+
 std::string PlayerData::TimeStamp(std::string_view value, bool isNow, bool Crypt) {
-    const std::string stamp = StampedValue::StampText(isNow ? engine::Clock::UtcNow() : DateTime::MinValue());
+    const std::string& stamp = StampNow(isNow);
     return StampedValue::Compose(stamp, Crypt ? g1::Encrypt(value, stamp) : std::string(value));
 }
 
 void PlayerData::SetDefaultData(const std::string& key, std::string_view value) {
-    services::Services::saves().Save(key, TimeStamp(value, false, true));
+    SaveScrambled(key, value, false);
 }
 
 void PlayerData::SetUserData(const std::string& key, std::string_view value, bool LocalOnly) {
-    services::Services::saves().Save(key, TimeStamp(value, true, true));
-    if (!LocalOnly) UpdateUserData(key, value);
+    const std::string& stamp = SaveScrambled(key, value, true);
+    if (!LocalOnly) UpdateUserData(key, value, stamp);
 }
 
 bool PlayerData::CloudAllowed() const {
@@ -205,7 +231,13 @@ bool PlayerData::CloudAllowed() const {
 
 void PlayerData::UpdateUserData(const std::string& key, std::string_view value) {
     if (!CloudAllowed()) return;
-    std::string stamped = TimeStamp(value, true, false);
+    UpdateUserData(key, value, StampNow(true));
+}
+
+void PlayerData::UpdateUserData(const std::string& key, std::string_view value,
+                                const std::string& stampText) {
+    if (!CloudAllowed()) return;
+    std::string stamped = StampedValue::Compose(stampText, value);
     auto it = dicData.find(key);
     if (it != dicData.end()) {
         it->second = std::move(stamped);

@@ -145,6 +145,8 @@ public:
     void SetDefaultData(const std::string& key, std::string_view value);
     void SetUserData(const std::string& key, std::string_view value, bool LocalOnly);
     void UpdateUserData(const std::string& key, std::string_view value);
+    // UpdateUserData with the stamp text already taken.
+    void UpdateUserData(const std::string& key, std::string_view value, const std::string& stampText);
     void UploadData();
     void GetUserData();
     // The merged value of Key (empty when neither copy holds one).
@@ -296,6 +298,9 @@ private:
     // The level-up notice, the reports, the store and the refreshes shared by both GetLevel forms.
     void FinishLevelUp(int cls);
     void RefreshAfterExp();
+    // Set while an experience gain runs: its level-ups leave the hall's refresh (and with it the
+    // roster's save) to the one the gain makes at its end.
+    bool gainingExp_ = false;
     void StoreClassRecord(int cls);
     // Reports progress in percent; a successful report of a completed achievement whose reward
     // was not taken shows the new-achievement mark.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "data/CharacterSet.h"
 #include "data/StringStore_Google.h"
@@ -169,7 +170,11 @@ void PlayerData::GetExp(int num) {
     const LevelSteps steps = ResolveLevels(Level, nowExp);
     nowExp = steps.exp;
     nextExp = static_cast<int>(Threshold(std::min(CappedLevelUp(Level, steps.gained), MaxLevel)));
-    if (steps.gained > 0) GetLevel(steps.gained);
+    if (steps.gained > 0) {
+        const bool outer = std::exchange(gainingExp_, true);
+        GetLevel(steps.gained);
+        gainingExp_ = outer;
+    }
     CapClass(Level, nowExp);
     if (Level <= 0) Level = 1;
     nextExp = static_cast<int>(Threshold(Level));
@@ -187,7 +192,11 @@ void PlayerData::GetExp(int classNum, int num) {
     exp = std::max(Saturated(static_cast<std::int64_t>(exp) + num), 0);
     const LevelSteps steps = ResolveLevels(ClassLevel[classNum], exp);
     exp = steps.exp;
-    if (steps.gained > 0) GetLevel(classNum, steps.gained);
+    if (steps.gained > 0) {
+        const bool outer = std::exchange(gainingExp_, true);
+        GetLevel(classNum, steps.gained);
+        gainingExp_ = outer;
+    }
     CapClass(ClassLevel[classNum], ClassExp[classNum]);
     StoreClassRecord(classNum);
     if (classNum == Class) {
@@ -238,6 +247,7 @@ void PlayerData::FinishLevelUp(int cls) {
     }
     StoreClassRecord(cls);
     main_scene::PlaySound(kLevelUpSound);
+    if (gainingExp_) return;  // the gain refreshes the hall once it is whole
     main_scene::FocusHall(0);
     main_scene::UpdatePlayerIssue();
     main_scene::RefreshHall();

@@ -1,11 +1,24 @@
 #include "progress/StampedValue.h"
 
+#include <algorithm>
+
 namespace game {
 
 std::string StampedValue::Compose(std::string_view stampText, std::string_view payload) {
     std::string out;
     out.reserve(kMarker.size() + stampText.size() + kSeparator.size() + payload.size());
     out.append(kMarker).append(stampText).append(kSeparator).append(payload);
+    return out;
+}
+
+std::u16string StampedValue::ComposeUnits(std::string_view stampText, std::u16string_view payload) {
+    std::u16string out(kMarker.size() + stampText.size() + kSeparator.size() + payload.size(), u'\0');
+    char16_t* at = out.data();
+    for (std::string_view part : {kMarker, stampText, kSeparator}) {
+        for (char c : part)
+            *at++ = static_cast<char16_t>(static_cast<unsigned char>(c));
+    }
+    std::copy(payload.begin(), payload.end(), at);
     return out;
 }
 

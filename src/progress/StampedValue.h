@@ -23,6 +23,8 @@ struct StampedValue {
 
     static std::string StampText(engine::DateTime stamp) { return stamp.ToString(); }
     static std::string Compose(std::string_view stampText, std::string_view payload);
+    // Compose as 16-bit units, for a payload held as units (the stamp text is ASCII).
+    static std::u16string ComposeUnits(std::string_view stampText, std::u16string_view payload);
     // The stamp is the text between the leading "!" and the first "[/]"; the payload is all that
     // follows, "[/]" included. Empty when the marker or the separator is missing or the stamp does
     // not read as a date-time.

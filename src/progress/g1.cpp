@@ -1,6 +1,9 @@
 #include "progress/g1.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
+#include <utility>
 
 #include "engine/TextUtil.h"
 
@@ -8,17 +11,61 @@ namespace game::Vavevuroz {
 namespace {
 
 // Fillers come from a generator of their own: saving must not move the game's seeded sequence.
-std::mt19937& FillerSource() {
-    static std::mt19937 source{std::random_device{}()};
+// A small one (xorshift64*), seeded once: a value needs about forty fillers.
+class FillerGenerator {
+public:
+    FillerGenerator() {
+        std::random_device device;
+        state_ = (static_cast<std::uint64_t>(device()) << 32U) ^ device();
+        if (state_ == 0) state_ = 0x9E3779B97F4A7C15ULL;
+    }
+    // `count` units from 32 to 121, two from each step.
+    void Fill(char16_t* out, int count) {
+        std::uint64_t x = state_;
+        for (int i = 0; i < count; i += 2) {
+            x ^= x >> 12U;
+            x ^= x << 25U;
+            x ^= x >> 27U;
+            const std::uint64_t r = x * 0x2545F4914F6CDD1DULL;
+            out[i] = Unit(r >> 32U);
+            if (i + 1 < count) out[i + 1] = Unit(r & 0xFFFFFFFFU);
+        }
+        state_ = x;
+    }
+
+private:
+    static char16_t Unit(std::uint64_t bits32) { return static_cast<char16_t>(32 + ((bits32 * 90U) >> 32U)); }
+    std::uint64_t state_ = 0;
+};
+
+FillerGenerator& FillerSource() {
+    thread_local FillerGenerator source;
     return source;
 }
 
-char16_t FillerCode() {
-    static std::uniform_int_distribution<int> codes(32, 121);
-    return static_cast<char16_t>(codes(FillerSource()));
+std::function<char16_t()>& FillerOverride() {
+    static std::function<char16_t()> source;
+    return source;
+}
+
+// The key block of the last key: every value saved within one second shares its stamp.
+const std::u16string& KeyBlock(std::string_view key) {
+    thread_local std::string lastKey;
+    thread_local std::u16string block;
+    thread_local bool filled = false;
+    if (!filled || key != lastKey) {
+        block = g1::fillKey(engine::text::ToUtf16(key));
+        lastKey.assign(key);
+        filled = true;
+    }
+    return block;
 }
 
 }  // namespace
+
+void g1::SetFillerSource(std::function<char16_t()> source) {
+    FillerOverride() = std::move(source);
+}
 
 char16_t g1::addChar(char16_t source, char16_t key) {
     return static_cast<char16_t>((static_cast<unsigned>(source) + key) & 0xFFFFu);
@@ -41,12 +88,22 @@ std::u16string g1::Fill(std::u16string_view str, bool randomFillers) {
     if (n < 3) return {};
     std::u16string block(static_cast<std::size_t>(trimSize), u'\0');
     int sum = 0;
-    for (int i = 1; i <= n - 2; ++i) {
-        block[i] = randomFillers ? FillerCode() : u' ';
-        sum += block[i];
+    const auto& source = FillerOverride();
+    if (!randomFillers) {
+        std::fill(block.begin() + 1, block.begin() + (n - 1), u' ');
+    } else if (source) {
+        for (int i = 1; i <= n - 2; ++i)
+            block[i] = source();
+    } else {
+        FillerSource().Fill(block.data() + 1, n - 2);
     }
+    for (int i = 1; i <= n - 2; ++i)
+        sum += block[i];
+    // Value unit j is offset by filler 1 + j % (n - 2).
+    int filler = 1;
     for (int j = 0; j < k; ++j) {
-        const char16_t offset = static_cast<char16_t>(block[1 + j % (n - 2)] % sumKey);
+        const char16_t offset = static_cast<char16_t>(block[filler] % sumKey);
+        if (++filler > n - 2) filler = 1;
         block[n + j] = addChar(str[j], offset);
         sum += block[n + j];
     }
@@ -100,15 +157,22 @@ std::u16string g1::RestoreStr(std::u16string_view str) {
     return TryRestoreStr(str).value_or(std::u16string());
 }
 
+std::u16string g1::EncryptUnits(std::string_view Data, std::string_view Key) {
+    const std::u16string& key = KeyBlock(Key);
+    if (key.empty()) return {};
+    std::u16string value = fillStr(engine::text::ToUtf16(Data));
+    if (value.empty()) return {};
+    for (std::size_t i = 0; i < value.size(); ++i)
+        value[i] = addChar(value[i], key[i]);
+    return value;
+}
+
 std::string g1::Encrypt(std::string_view Data, std::string_view Key) {
-    const std::u16string value = fillStr(engine::text::ToUtf16(Data));
-    const std::u16string key = fillKey(engine::text::ToUtf16(Key));
-    if (value.empty() || key.empty()) return {};
-    return engine::text::ToUtf8(AddKey(value, key));
+    return engine::text::ToUtf8(EncryptUnits(Data, Key));
 }
 
 std::optional<std::string> g1::TryDecrypt(std::string_view dataEnc, std::string_view Key) {
-    const std::u16string key = fillKey(engine::text::ToUtf16(Key));
+    const std::u16string& key = KeyBlock(Key);
     const std::u16string data = engine::text::ToUtf16(dataEnc);
     if (key.empty() || data.size() != key.size()) return std::nullopt;
     std::optional<std::u16string> value = TryRestoreStr(SubsKey(data, key));

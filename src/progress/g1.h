@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ public:
 
     // Texts are UTF-8 (lone surrogates in their generalized form), worked on as 16-bit units.
     static std::string Encrypt(std::string_view Data, std::string_view Key);
+    // Encrypt's result as its 16-bit units (empty when it fails), for the save path.
+    static std::u16string EncryptUnits(std::string_view Data, std::string_view Key);
     static std::string Decrypt(std::string_view dataEnc, std::string_view Key);
     // Decrypt that tells a text that does not restore (empty) from a restored empty value.
     static std::optional<std::string> TryDecrypt(std::string_view dataEnc, std::string_view Key);
@@ -38,6 +41,10 @@ public:
     static char16_t addChar(char16_t source, char16_t key);
     static char16_t substractChar(char16_t source, char16_t key);
     static int checkSum(std::u16string_view str);
+
+    // Where the value block's fillers come from (each a unit from 32 to 121); empty restores the
+    // random source. Tests give a fixed sequence to pin the scrambled form.
+    static void SetFillerSource(std::function<char16_t()> source);
 
 private:
     static std::u16string Fill(std::u16string_view str, bool randomFillers);

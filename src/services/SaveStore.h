@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/DateTime.h"
+#include "engine/TextUtil.h"
 
 namespace services {
 
@@ -22,6 +23,11 @@ public:
     virtual ~SaveStore() = default;
 
     virtual bool Save(std::string_view key, std::string_view text) = 0;
+    // The same as Save of the text these 16-bit units spell (lone surrogates included), for
+    // callers that hold units already; a store that keeps units saves them without converting.
+    virtual bool SaveUnits(std::string_view key, std::u16string_view units) {
+        return Save(key, engine::text::ToUtf8(units));
+    }
     virtual std::optional<std::string> Load(std::string_view key) = 0;
     virtual bool Exists(std::string_view key) = 0;
     // Deleting a missing key is not an error.

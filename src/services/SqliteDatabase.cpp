@@ -83,6 +83,20 @@ void SqliteDatabase::Statement::BindBlob(int index, const void* data, std::size_
     }
 }
 
+void SqliteDatabase::Statement::BindTextInPlace(int index, std::string_view text) {
+    if (stmt_ == nullptr) return;
+    sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void SqliteDatabase::Statement::BindBlobInPlace(int index, const void* data, std::size_t size) {
+    if (stmt_ == nullptr) return;
+    if (size == 0) {
+        sqlite3_bind_zeroblob(stmt_, index, 0);
+    } else {
+        sqlite3_bind_blob64(stmt_, index, data, size, SQLITE_STATIC);
+    }
+}
+
 void SqliteDatabase::Statement::BindInt(int index, std::int64_t value) {
     if (stmt_ != nullptr) sqlite3_bind_int64(stmt_, index, value);
 }

@@ -34,6 +34,9 @@ public:
         // Parameters count from 1.
         void BindText(int index, std::string_view text);
         void BindBlob(int index, const void* data, std::size_t size);
+        // Bound without a copy: the caller keeps the bytes until the statement is reset.
+        void BindTextInPlace(int index, std::string_view text);
+        void BindBlobInPlace(int index, const void* data, std::size_t size);
         void BindInt(int index, std::int64_t value);
         void BindDouble(int index, double value);
         // Steps once: true while a row is there. Errors are logged and end the steps.

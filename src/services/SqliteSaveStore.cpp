@@ -247,12 +247,14 @@ SqliteSaveStore::~SqliteSaveStore() {
 
 bool SqliteSaveStore::Put(std::string_view key, Kind kind, const void* blob, std::size_t size,
                           std::int64_t number) {
-    put_.Reset();
-    put_.BindText(1, key);
+    // The statement stands reset and unbound since the last Put.
+    put_.BindTextInPlace(1, key);
     put_.BindInt(2, kind);
-    if (blob != nullptr) put_.BindBlob(3, blob, size);
+    if (blob != nullptr) put_.BindBlobInPlace(3, blob, size);
     put_.BindInt(4, number);
-    if (put_.Run()) {
+    const bool stored = put_.Run();
+    put_.Reset();  // lets go of the caller's bytes
+    if (stored) {
         if (batchDepth_ == 0 || !begun_) Committed(false);
         return true;
     }
@@ -285,6 +287,17 @@ bool SqliteSaveStore::Save(std::string_view key, std::string_view text) {
     std::string bytes;
     if (!AsciiToBytes(text, bytes)) bytes = UnitsToBytes(engine::text::ToUtf16(text));
     return Put(key, kText, bytes.data(), bytes.size(), 0);
+}
+
+bool SqliteSaveStore::SaveUnits(std::string_view key, std::u16string_view units) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Never a null pointer: that would leave the last blob bound.
+        const void* blob = units.empty() ? static_cast<const void*>("") : units.data();
+        return Put(key, kText, blob, units.size() * 2, 0);
+    } else {
+        const std::string bytes = UnitsToBytes(units);
+        return Put(key, kText, bytes.data(), bytes.size(), 0);
+    }
 }
 
 std::optional<std::string> SqliteSaveStore::Load(std::string_view key) {

@@ -133,6 +133,110 @@ TEST_F(RuntimeTest, ComponentsSwitchedDuringUpdateAreSeenWhenTheirTurnComes) {
               (Calls{"a.Update", "b.Update", "c.Update", "a.OnDisable", "b.LateUpdate", "c.LateUpdate"}));
 }
 
+// Most of the list goes off inside one pass (its holes are squeezed out then) and some of it comes
+// back: the pass goes on in creation order, skipping none and visiting none twice.
+TEST_F(RuntimeTest, MostComponentsSwitchedOffDuringUpdateKeepTheOrder) {
+    std::vector<Recorder*> recs;
+    for (int i = 0; i < 10; ++i)
+        recs.push_back(
+            &rt.CreateObject("r" + std::to_string(i)).AddComponent<Recorder>("r" + std::to_string(i)));
+    driver.Step();
+    recs[0]->onUpdate = [&](Recorder&) {
+        for (int i = 1; i <= 7; ++i)
+            recs[static_cast<std::size_t>(i)]->SetEnabled(false);
+        recs[5]->SetEnabled(true);
+    };
+    recs[8]->onUpdate = [&](Recorder&) { recs[2]->SetEnabled(true); };  // behind: next frame
+    Take();
+    driver.Step();
+    Calls expected{"r0.Update"};
+    for (int i = 1; i <= 7; ++i)
+        expected.push_back("r" + std::to_string(i) + ".OnDisable");
+    for (const char* call :
+         {"r5.OnEnable", "r5.Update", "r8.Update", "r2.OnEnable", "r9.Update", "r0.LateUpdate",
+          "r2.LateUpdate", "r5.LateUpdate", "r8.LateUpdate", "r9.LateUpdate"})
+        expected.emplace_back(call);
+    EXPECT_EQ(Take(), expected);
+    recs[0]->onUpdate = nullptr;
+    recs[8]->onUpdate = nullptr;
+    for (int i : {7, 1, 4})
+        recs[static_cast<std::size_t>(i)]->SetEnabled(true);
+    Take();
+    driver.Step();
+    Calls updates;
+    for (const std::string& call : Take()) {
+        if (call.ends_with(".Update")) updates.push_back(call);
+    }
+    EXPECT_EQ(updates, (Calls{"r0.Update", "r1.Update", "r2.Update", "r4.Update", "r5.Update", "r7.Update",
+                              "r8.Update", "r9.Update"}));
+    // Now the ones behind go: the pass carries on after r7 with r8 and r9.
+    recs[3]->SetEnabled(true);
+    recs[6]->SetEnabled(true);
+    recs[7]->onUpdate = [&](Recorder&) {
+        for (int i = 0; i <= 6; ++i)
+            recs[static_cast<std::size_t>(i)]->SetEnabled(false);
+    };
+    driver.Step();
+    updates.clear();
+    for (const std::string& call : Take()) {
+        if (call.ends_with("Update")) updates.push_back(call);
+    }
+    EXPECT_EQ(updates, (Calls{"r0.Update", "r1.Update", "r2.Update", "r3.Update", "r4.Update", "r5.Update",
+                              "r6.Update", "r7.Update", "r8.Update", "r9.Update", "r7.LateUpdate",
+                              "r8.LateUpdate", "r9.LateUpdate"}));
+}
+
+// The passes learn which components have no Update or LateUpdate of their own and skip them;
+// each pass learns for itself, and a component switched off and on again keeps its calls.
+TEST_F(RuntimeTest, ComponentsWithOnlyOneOfTheUpdatesGetThatOneEveryFrame) {
+    struct OnlyUpdate : Component {
+        int calls = 0;
+        void Update() override { ++calls; }
+    };
+    struct OnlyLate : Component {
+        int calls = 0;
+        void LateUpdate() override { ++calls; }
+    };
+    auto& early = rt.CreateObject("early").AddComponent<OnlyUpdate>();
+    auto& late = rt.CreateObject("late").AddComponent<OnlyLate>();
+    rt.CreateObject("plain").AddComponent<Component>();
+    driver.Step(3);
+    EXPECT_EQ(early.calls, 3);
+    EXPECT_EQ(late.calls, 3);
+    late.SetEnabled(false);
+    early.SetEnabled(false);
+    driver.Step();
+    late.SetEnabled(true);
+    early.SetEnabled(true);
+    driver.Step(2);
+    EXPECT_EQ(early.calls, 5);
+    EXPECT_EQ(late.calls, 5);
+}
+
+// A scene torn down in creation order while later objects stay: those keep updating in order.
+TEST_F(RuntimeTest, TeardownInCreationOrderLeavesTheRestInOrder) {
+    std::vector<Object*> gone;
+    for (int i = 0; i < 40; ++i)
+        gone.push_back(&rt.CreateObject("gone"));
+    for (Object* o : gone)
+        o->AddComponent<Recorder>("gone");
+    rt.CreateObject("x").AddComponent<Recorder>("x");
+    Object& y = rt.CreateObject("y");
+    y.AddComponent<Recorder>("y");
+    rt.CreateObject("z").AddComponent<Recorder>("z");
+    driver.Step();
+    for (Object* o : gone)
+        engine::Destroy(o);
+    y.SetActive(false);
+    driver.Step();
+    y.SetActive(true);
+    Take();
+    driver.Step();
+    EXPECT_EQ(Take(),
+              (Calls{"x.Update", "y.Update", "z.Update", "x.LateUpdate", "y.LateUpdate", "z.LateUpdate"}));
+    EXPECT_EQ(rt.objectCount(), 3u);
+}
+
 TEST_F(RuntimeTest, ObjectDestroyedDuringUpdateGetsNoFurtherCalls) {
     Object& a = rt.CreateObject("a");
     Object& b = rt.CreateObject("b");
@@ -420,6 +524,28 @@ TEST(TransformHierarchy, SiblingOrderAndCycles) {
     EXPECT_TRUE(engine::Log::Contains("own descendant"));
     EXPECT_EQ(p.Find("b"), &b);
     EXPECT_EQ(p.Find("x"), nullptr);
+}
+
+// Roots keep their order when one in the middle or at either end becomes a child, and a child
+// made back into a root goes last.
+TEST(TransformHierarchy, RootsKeepTheirOrderAcrossReparenting) {
+    HeadlessDriver driver;
+    engine::Runtime& rt = driver.runtime();
+    Object& a = rt.CreateObject("a");
+    Object& b = rt.CreateObject("b");
+    Object& c = rt.CreateObject("c");
+    Object& d = rt.CreateObject("d");
+    Object& kid = rt.CreateObject("kid", &b);
+    EXPECT_EQ(rt.roots(), (std::vector<Object*>{&a, &b, &c, &d}));
+    c.transform().SetParent(&a.transform());
+    EXPECT_EQ(rt.roots(), (std::vector<Object*>{&a, &b, &d}));
+    a.transform().SetParent(&d.transform());
+    EXPECT_EQ(rt.roots(), (std::vector<Object*>{&b, &d}));
+    kid.transform().SetParent(nullptr);
+    c.transform().SetParent(nullptr);
+    EXPECT_EQ(rt.roots(), (std::vector<Object*>{&b, &d, &kid, &c}));
+    EXPECT_EQ(b.transform().childCount(), 0u);
+    EXPECT_EQ(a.transform().childCount(), 0u);
 }
 
 }  // namespace

@@ -143,6 +143,27 @@ TEST_F(FrameClocks, RosterCountdownShowsTheTimeLeftThenOffersTheRefresh) {
     EXPECT_EQ(hall().RefreshButton->GetComponent<engine::Image>()->color(), engine::Color::White());
 }
 
+// A battle hides the hall: its countdown and bars stand still meanwhile, and show the time of the
+// first frame after it.
+TEST_F(FrameClocks, TheHallsCountdownAndBarsRestDuringABattle) {
+    player().timeToUpdateGuild = Now().AddSeconds(10 * 60);
+    player().maxSmite = 10;
+    player().nowSmite = 3;
+    player().timeToRefillSmite = Now().AddSeconds(240);
+    driver.Step();
+    EXPECT_EQ(hall().RefreshCountdown->text(), "10:00");
+    const float running = ScaleY(hall().SmiteFill);
+    Enter(GS::Battle);
+    driver.clock().AdvanceSeconds(90);
+    driver.Step(3);
+    EXPECT_EQ(hall().RefreshCountdown->text(), "10:00");
+    EXPECT_FLOAT_EQ(ScaleY(hall().SmiteFill), running);
+    Enter(GS::Guild);
+    driver.Step();
+    EXPECT_EQ(hall().RefreshCountdown->text(), "08:30");
+    EXPECT_NEAR(ScaleY(hall().SmiteFill), (3.0f + 150.0f / 300.0f) / 10.0f, 1e-5f);
+}
+
 TEST_F(FrameClocks, RosterCountdownShowsOnlyTheMinutesAndSecondsOfALongerWait) {
     player().timeToUpdateGuild = Now().AddSeconds(3 * 3600 + 7 * 60 + 9);
     driver.Step();

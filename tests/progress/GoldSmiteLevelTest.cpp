@@ -276,6 +276,30 @@ INSTANTIATE_TEST_SUITE_P(
                           "LargestGainStaysInRange", 200, 200, 0, INT_MAX, 200, INT_MAX % 10050, {200}}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
+// A gain refreshes the hall, and with it saves the roster (one batch), once: a level-up inside
+// the gain adds no second refresh, whether the gain is for the current class or by number.
+TEST_F(Purse, AGainWithLevelUpsSavesTheRosterOnce) {
+    PlayerData& record = CloudRecord();
+    record.MaxLevel = 200;
+    record.ClassLevel[0] = 1;
+    record.ClassExp[0] = 0;
+    record.ResetExp(0);
+    auto commitsOf = [&](auto gain) {
+        const int before = services.saves().CommitCount();
+        gain();
+        return services.saves().CommitCount() - before;
+    };
+    const int plain = commitsOf([&] { record.GetExp(10); });
+    EXPECT_GE(plain, 1);
+    const int levelUp = commitsOf([&] { record.GetExp(1000); });
+    EXPECT_GT(record.Level, 2);
+    EXPECT_EQ(levelUp, plain);
+    const int byNumberPlain = commitsOf([&] { record.GetExp(0, 1); });
+    const int byNumberLevelUp = commitsOf([&] { record.GetExp(0, 5000); });
+    EXPECT_GT(record.ClassLevel[0], 5);
+    EXPECT_EQ(byNumberLevelUp, byNumberPlain);
+}
+
 TEST_F(Purse, ExperienceNeverOverflowsNorGoesNegative) {
     PlayerData& record = Record();
     record.MaxLevel = 200;

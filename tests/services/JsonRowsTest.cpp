@@ -65,6 +65,24 @@ TEST(JsonRowsTest, RowsKeepTheirColumnsInOrderAndMissingColumnsShow) {
     EXPECT_FALSE(result.rows[2].Has("name"));  // titles match exactly
 }
 
+// A column given twice keeps its first place and its last value; a cell that is an array or an
+// object, in any row, reads as its JSON text while the other rows read as plain cells.
+TEST(JsonRowsTest, RepeatedColumnsAndStructuredCellsInALongerTable) {
+    const auto result = JsonRows::Parse(R"([
+        {"A": 1, "B": "b", "A": 3},
+        {"Name": "Knight", "HP": 120},
+        {"Name": "Mage", "Tags": {"x": [1, 2.5, null]}, "HP": -4}
+    ])");
+    ASSERT_TRUE(result) << result.error;
+    ASSERT_EQ(result.rows.size(), 3u);
+    EXPECT_EQ(result.rows[0].Columns(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(result.rows[0].Get("A"), "3");
+    EXPECT_EQ(result.rows[1].Get("HP"), "120");
+    EXPECT_EQ(result.rows[2].Columns(), (std::vector<std::string>{"Name", "Tags", "HP"}));
+    EXPECT_EQ(result.rows[2].Get("Tags"), R"({"x":[1,2.5,null]})");
+    EXPECT_EQ(result.rows[2].Get("HP"), "-4");
+}
+
 TEST(JsonRowsTest, AnEmptyArrayIsATableOfNoRows) {
     const auto result = JsonRows::Parse(" [ ] ");
     EXPECT_TRUE(result);
@@ -88,6 +106,13 @@ TEST(JsonRowsTest, AnythingButAnArrayOfObjectsFailsWithAReason) {
         {"[{}] trailing", "not JSON"},
         {"42", "not an array of rows but number"},
         {"null", "not an array of rows but null"},
+        // A text that is not JSON says so, whatever shape its start has.
+        {R"([5, {"Name": ])", "not JSON"},
+        {R"({"Name": [1, 2], "HP": )", "not JSON"},
+        // The first element that is not an object is named, nested ones and later ones aside.
+        {R"([{"a": 1}, {"b": 2}, [{"c": 3}], "x"])", "row 2 is not an object but array"},
+        {R"([{"a": 1}, true, {"b": [1]}])", "row 1 is not an object but boolean"},
+        {R"({"rows": [{"Name": "Knight"}]})", "not an array of rows but object"},
     };
     for (const Case& c : cases) {
         const auto result = JsonRows::Parse(c.text);

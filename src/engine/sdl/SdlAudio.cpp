@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/sdl/ContentPath.h"
@@ -23,7 +24,11 @@ SdlAudio::SdlAudio() {
         return;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    // The dummy driver's thread sleeps one buffer's length per round and closing waits for that
+    // round: a short buffer there keeps a headless exit from waiting.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool dummy = driver != nullptr && std::string_view(driver) == "dummy";
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, dummy ? 256 : 2048) != 0) {
         Log::Warning(std::string("No sound device, the game is silent: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
