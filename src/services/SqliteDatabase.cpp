@@ -180,7 +180,9 @@ std::string SqliteDatabase::LastError() const {
 SqliteDatabase::OpenResult SqliteDatabase::TryOpen(const std::filesystem::path& file, const Setup& setup,
                                                    std::string& reason) {
     Close();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // A store's connection is used by the main thread only (the save store's syncer opens its
+    // own), so SQLite's per-call locking of it is not needed.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     // Made owner-only before SQLite creates it; its log and index files take the same mode.
     if (file != ":memory:") private_files::CreateFile(file);
     int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/Log.h"
@@ -123,7 +124,10 @@ public:
         if (!urgent) return;
         {
             std::lock_guard lock(mutex_);
-            urgent_ = true;
+            // Batches that come in a burst (an outcome saves several) share one checkpoint, and
+            // the thread is woken only for the first.
+            if (due_) return;
+            SyncBy(Clock::now() + kGather);
         }
         wake_.notify_one();
     }
@@ -139,18 +143,32 @@ public:
         const std::uint64_t target = Commits();
         std::unique_lock lock(mutex_);
         if (synced_ >= target) return true;
-        urgent_ = true;
+        SyncBy(Clock::now());
         wake_.notify_one();
         return done_.wait_for(lock, timeout, [&] { return synced_ >= target; });
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kGather{20};
+
+    void SyncBy(Clock::time_point when) {
+        if (!due_ || when < *due_) due_ = when;
+    }
+
     void Run() {
         std::unique_lock lock(mutex_);
+        Clock::time_point tick = Clock::now() + interval_;
         while (true) {
-            wake_.wait_for(lock, interval_, [this] { return stop_ || urgent_; });
+            const Clock::time_point now = Clock::now();
+            const Clock::time_point deadline = due_ ? std::min(*due_, tick) : tick;
+            if (!stop_ && now < deadline) {
+                wake_.wait_until(lock, deadline);
+                continue;
+            }
             const bool stopping = stop_;
-            urgent_ = false;
+            due_.reset();
+            tick = now + interval_;
             // Every commit counted here is whole in the log before the checkpoint starts.
             const std::uint64_t target = Commits();
             if (target != synced_) {
@@ -186,7 +204,8 @@ private:
     std::condition_variable wake_;
     std::condition_variable done_;
     bool stop_ = false;
-    bool urgent_ = false;
+    // When the next checkpoint is due, if sooner than the timer's.
+    std::optional<Clock::time_point> due_;
     std::atomic<std::uint64_t> commits_{0};
     std::uint64_t synced_ = 0;
     std::thread thread_;

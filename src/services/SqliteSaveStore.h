@@ -20,8 +20,9 @@ namespace services {
 // Durability: synchronous=NORMAL in write-ahead-log mode, so a commit never waits for the disk
 // on the frame. A crash of the program loses nothing committed. What reaches the disk through a
 // power cut is what a checkpoint synced: a thread of the store's own, on a connection of its own,
-// checkpoints at once after every batch (the game saves each battle outcome, purchase, draw, class
-// change, marriage and reset as one) and every `syncInterval` after lone writes. The file is never
+// checkpoints within 20 ms of every batch (the game saves each battle outcome, purchase, draw, class
+// change, marriage and reset as one; a burst of batches shares one checkpoint) and every
+// `syncInterval` after lone writes. The file is never
 // damaged: it opens again with every batch either whole or absent.
 class SqliteSaveStore : public SaveStore {
 public:
