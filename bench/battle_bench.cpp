@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "MainSceneBench.h"
 #include "battle/BossUI.h"
 #include "battle/Character.h"
 #include "battle/CharacterUIBox.h"
@@ -244,24 +245,7 @@ void EndlessMelee(benchmark::State& state) {
 class Campaign {
 public:
     explicit Campaign(int stage) : driver_(0.02), stage_(stage) {
-        engine::Log::SetPrintLevel(engine::LogLevel::Error);
-        engine::Screen::SetSize(1080, 1920);
-        services_.settings().OverlayFile(services::Settings::ContentFile());
-        services_.settings().SetText("ads.game_id", "bench");
-        services_.device().reachability = services::NetworkReachability::NotReachable;
-        engine::Runtime& rt = driver_.runtime();
-        rt.CreateObject("StringStore_Google")
-            .AddComponent<game::StringStore_Google>()
-            .LoadContent(game::ContentFile::TextData);
-        auto& achievements = rt.CreateObject("AchievementData").AddComponent<game::AchievementData>();
-        achievements.autoUpdate = false;
-        achievements.LoadContent(game::ContentFile::Achievements);
-        rt.CreateObject("PlayerData").AddComponent<game::PlayerData>();
-        driver_.Step();
-        const std::string stamp = driver_.clock().Now().ToString();
-        services_.saves().Save("nTutorialOpen_0", game::StampedValue::Compose(
-                                                      stamp, game::Vavevuroz::g1::Encrypt("True", stamp)));
-        game::BuildMainScene(rt);
+        bench_scene::BuildMainScene(services_, driver_);
         InGuild();
     }
 

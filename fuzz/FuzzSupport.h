@@ -1,10 +1,13 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +44,24 @@ inline std::filesystem::path Scratch() {
     std::error_code ec;
     return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
                                                          : std::filesystem::temp_directory_path();
+}
+
+// A fresh folder of this process holding the input as the file `name`; the folder is emptied
+// again at the next input, and at the end by the caller's RemoveInputFolder.
+inline std::filesystem::path InputFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
+    const std::filesystem::path folder = Scratch() / ("guildhall-fuzz-" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / name;
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return file;
+}
+
+inline void RemoveInputFolder(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::remove_all(file.parent_path(), ec);
 }
 
 // The readers log every refusal; a fuzz run prints only findings (a level above every real one).

@@ -1,23 +1,13 @@
 // The save store opening a damaged file: whatever the file holds, the store opens (moving an
 // unreadable file aside) and what is written then reads back.
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "FuzzSupport.h"
 #include "services/SqliteSaveStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
-    static const std::filesystem::path folder =
-        fuzz::Scratch() / ("guildhall-fuzz-store-" + std::to_string(::getpid()));
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / services::SqliteSaveStore::kFileName;
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::filesystem::path file = fuzz::InputFile(services::SqliteSaveStore::kFileName, data, size);
     {
         services::SqliteSaveStore store(file);
         for (const char* key : {"nGold", "nLevel", "nmyName"}) {
@@ -30,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (store.OnDisk() && !store.MovedAside().empty() && !std::filesystem::exists(store.MovedAside()))
             fuzz::Fail("the damaged file was not kept");
     }
-    std::filesystem::remove_all(folder, ec);
+    fuzz::RemoveInputFolder(file);
     return 0;
 }

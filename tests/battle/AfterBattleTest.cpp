@@ -75,25 +75,7 @@ protected:
         for (const engine::Ref<game::Character>& enemy : gm->BossMob) {
             if (enemy && enemy->isValid()) enemy->Die(hitter);
         }
-        ASSERT_TRUE(
-            driver.StepUntil([this] { return gm->isBattleEnded && gm->pendingOutcome == 0; }, Frames(3.0)));
-    }
-
-    // The leave button, its question confirmed; back in the guild hall.
-    void Leave() {
-        gm->OnSkillButton(0);
-        ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr && !OpenBox()->answered(); }, 200));
-        driver.Step(Frames(0.5));
-        OpenBox()->GetButton(1);
-        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
-        driver.Step(Frames(1.0));
-    }
-
-    void CloseBoxes() {
-        for (int i = 0; i < 10 && OpenBox() != nullptr; ++i) {
-            if (!OpenBox()->answered()) OpenBox()->GetButton(0);
-            driver.Step(Frames(0.5));
-        }
+        SettleOutcome();
     }
 
     std::string BoxTitle() { return OpenBox() ? OpenBox()->TitleText->text() : std::string("<none>"); }
@@ -178,7 +160,7 @@ TEST_F(AfterBattleTest, FridayAndSaturdayWinsPayTheirExperienceAndShowTheirBox) 
             EXPECT_EQ(BoxBody(), expLine + Text(63) + "! +" + std::to_string(paid) + " " + Text(3));
         }
         CloseBoxes();
-        Leave();
+        LeaveBattle();
         CloseBoxes();
     }
 }
@@ -215,7 +197,7 @@ TEST_F(AfterBattleTest, AWinRaisesTheMembersAffectionByItsMissionsAmounts) {
         EXPECT_GE(Affection(rows[2]), 200 + c.low);
         EXPECT_LE(Affection(rows[2]), 200 + c.high);
         CloseBoxes();
-        Leave();
+        LeaveBattle();
         CloseBoxes();
     }
 
@@ -244,7 +226,7 @@ TEST_F(AfterBattleTest, TheRatingQuestionComesOnceAfterAWinFromALevelSumOf45) {
         StartCampaign(0);
         Win(won ? 0 : -1);
         CloseBoxes();
-        Leave();
+        LeaveBattle();
     };
     // Every story event seen: the wins lead back to the guild hall.
     std::fill(player().EventOpen.begin(), player().EventOpen.end(), true);
@@ -326,7 +308,7 @@ TEST_F(AfterBattleTest, AMondayWinWithoutADrawRaisesOneMembersLevel) {
     EXPECT_EQ(OpenBox(), nullptr) << "a Monday win shows no reward box";
     const int tokens = player().CharacterToken;
     ASSERT_EQ(tokens, 3);
-    Leave();
+    LeaveBattle();
     ASSERT_EQ(player().CharacterToken, tokens) << "no class was drawn";
     int raised = -1;
     for (std::size_t r = 0; r < before.size(); ++r) {
@@ -360,7 +342,7 @@ TEST_F(MemberDrawTest, WinsDrawANewMemberAtTheirChanceAndLossesNever) {
         StartCampaign(0);
         Win(-1);
         CloseBoxes();
-        Leave();
+        LeaveBattle();
         ASSERT_EQ(joined(), before) << "a loss draws nobody";
     }
     int wins = 0;
@@ -368,7 +350,7 @@ TEST_F(MemberDrawTest, WinsDrawANewMemberAtTheirChanceAndLossesNever) {
         StartCampaign(0);
         Win(0);
         CloseBoxes();
-        Leave();
+        LeaveBattle();
         ++wins;
         ASSERT_LE(joined(), before + 1) << "one member per win at most";
         if (joined() > before) {

@@ -34,6 +34,18 @@ namespace {
 
 using game::GS;
 
+// No story seen, area 0 open, every level and affection at its start: no story rule holds yet.
+void ResetStoryRecord(game::PlayerData& p) {
+    p.EventOpen.assign(22, false);
+    p.AreaOpen = 1;
+    p.nowSmite = 3;
+    p.SumLevel = 0;
+    p.MaxLevelOfAll = 0;
+    std::fill(p.AllGuildLevel.begin(), p.AllGuildLevel.end(), 1);
+    std::fill(p.AllGuildFaction.begin(), p.AllGuildFaction.end(), 0);
+    std::fill(p.StageLimit.begin(), p.StageLimit.end(), 0);
+}
+
 // The delivered main scene in the guild, with four party boxes (the guild master alone unless
 // rows are given) and a battle started from it.
 class BattleRoadTest : public flow_test::MainSceneTest {
@@ -68,28 +80,6 @@ protected:
         }
     }
 
-    void Settle() {
-        ASSERT_TRUE(
-            driver.StepUntil([this] { return gm->isBattleEnded && gm->pendingOutcome == 0; }, Frames(3.0)));
-    }
-
-    // Confirms the leave question and waits for the guild hall.
-    void Leave() {
-        gm->OnSkillButton(0);
-        ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr && !OpenBox()->answered(); }, 200));
-        driver.Step(Frames(0.5));
-        OpenBox()->GetButton(1);
-        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(2.0)));
-        driver.Step(Frames(1.0));
-    }
-
-    void CloseBoxes() {
-        for (int i = 0; i < 10 && OpenBox() != nullptr; ++i) {
-            if (!OpenBox()->answered()) OpenBox()->GetButton(0);
-            driver.Step(Frames(0.5));
-        }
-    }
-
     std::string LeaveLabel() const { return gm->SkillButton[0]->myLabel->text(); }
 
     // Nothing of the battle is left and nothing of it runs on.
@@ -121,7 +111,7 @@ TEST_F(BattleRoadTest, ACampaignWinPaysOnceSavesTheStageAndGoesHome) {
     KillEnemies(0);
     EXPECT_TRUE(gm->isBattleEnded);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
-    Settle();
+    SettleOutcome();
     EXPECT_TRUE(gm->GotSuccess);
     EXPECT_EQ(LeaveLabel(), Text(52));
     // First win of the stage: full gold, and the next stage opens.
@@ -133,7 +123,7 @@ TEST_F(BattleRoadTest, ACampaignWinPaysOnceSavesTheStageAndGoesHome) {
     ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr; }, 100));
     CloseBoxes();
     const int paid = player().Gold;
-    Leave();
+    LeaveBattle();
     ExpectCleanGuild();
     EXPECT_EQ(player().Gold, paid);
 }
@@ -142,14 +132,14 @@ TEST_F(BattleRoadTest, ALossPaysTheFailureRewardAndOpensNothing) {
     const int gold = player().Gold;
     StartCampaign(1);
     KillEnemies(-1);
-    Settle();
+    SettleOutcome();
     EXPECT_FALSE(gm->GotSuccess);
     EXPECT_EQ(gm->FailCounter, 1);
     EXPECT_EQ(player().Gold, gold + StageGold(1) / 4);
     EXPECT_EQ(LeaveLabel(), Text(53));
     EXPECT_EQ(player().RecentStage[0], 0);
     CloseBoxes();
-    Leave();
+    LeaveBattle();
     ExpectCleanGuild();
 }
 
@@ -161,7 +151,7 @@ TEST_F(BattleRoadTest, AGameOverEndsOncePaysNothingAndGoesHome) {
     EXPECT_EQ(LeaveLabel(), Text(54));
     driver.Step(Frames(1.0));
     EXPECT_EQ(player().Gold, gold);
-    Leave();
+    LeaveBattle();
     ExpectCleanGuild();
     EXPECT_EQ(gm->FailCounter, 0);
 }
@@ -183,7 +173,7 @@ TEST_F(BattleRoadTest, EveryOutcomeStopsTheBattlesSoundsBeforeItsBanner) {
         if (end != End::GameOver) {
             EXPECT_EQ(sound.audio.Count(Kind::StopClips), 0u);
         }
-        Settle();
+        SettleOutcome();
         driver.Step();
         const std::vector<engine::RecordingAudio::Call>& calls = sound.audio.calls();
         const auto stop =
@@ -197,7 +187,7 @@ TEST_F(BattleRoadTest, EveryOutcomeStopsTheBattlesSoundsBeforeItsBanner) {
             calls.end())
             << "the banner's sound " << banner << " follows the stop";
         CloseBoxes();
-        Leave();
+        LeaveBattle();
         CloseBoxes();
     }
 }
@@ -367,7 +357,7 @@ TEST_F(BattleRoadTest, EveryBattleButtonLabelReadsInEveryState) {
     ASSERT_TRUE(driver.StepUntil([&] { return fill(1) < 1.0f && fill(3) < 1.0f; }, Frames(10.0)));
     check("charging");
     KillEnemies(0);
-    Settle();
+    SettleOutcome();
     check("battle over");
 }
 
@@ -597,14 +587,7 @@ TEST_F(BattleRoadTest, StoryUnlockRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game::PlayerData& p = player();
-        p.EventOpen.assign(22, false);
-        p.AreaOpen = 1;
-        p.nowSmite = 3;
-        p.SumLevel = 0;
-        p.MaxLevelOfAll = 0;
-        std::fill(p.AllGuildLevel.begin(), p.AllGuildLevel.end(), 1);
-        std::fill(p.AllGuildFaction.begin(), p.AllGuildFaction.end(), 0);
-        std::fill(p.StageLimit.begin(), p.StageLimit.end(), 0);
+        ResetStoryRecord(p);
         c.prepare(p);
         gm->nowArea = c.area;
         gm->nowStage = c.stage;
@@ -640,15 +623,8 @@ protected:
 
     // A record on which no rule holds at stage 0 of area 1.
     void Quiet(game::PlayerData& p) {
-        p.EventOpen.assign(22, false);
+        ResetStoryRecord(p);
         p.EventOpen[17] = true;  // area 1's stage beyond 20
-        p.AreaOpen = 1;
-        p.nowSmite = 3;
-        p.SumLevel = 0;
-        p.MaxLevelOfAll = 0;
-        std::fill(p.AllGuildLevel.begin(), p.AllGuildLevel.end(), 1);
-        std::fill(p.AllGuildFaction.begin(), p.AllGuildFaction.end(), 0);
-        std::fill(p.StageLimit.begin(), p.StageLimit.end(), 0);
         for (game::GuildCharacter& c : gm->myGuildMenu->GuildCharacters)
             c.Stamina = 100;
     }
@@ -760,7 +736,7 @@ TEST_F(BattleRoadTest, AWinOfTheAreasLastStagePlaysItsClosingEvent) {
     player().EventOpen.assign(22, false);
     StartCampaign(LastStage());
     KillEnemies(0);
-    Settle();
+    SettleOutcome();
     CloseBoxes();
     gm->RestartOK();
     ASSERT_TRUE(driver.StepUntil([this] { return player().EventOpen[7]; }, Frames(2.0)));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/ContentJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -20,13 +22,9 @@
 
 namespace {
 
-using nlohmann::json;
+using content_test::LoadContent;
 
-json LoadContent(const std::string& relative) {
-    std::ifstream in(std::string(GUILDHALL_SOURCE_DIR) + "/content/" + relative);
-    if (!in) return json();
-    return json::parse(in, nullptr, false);
-}
+using nlohmann::json;
 
 enum class Table { Hero, Member, Monster };
 

@@ -16,20 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentJson.h"
 #include "data/AchieveName.h"
 
 namespace {
 
+using content_test::kLanguages;
+using content_test::LoadContent;
+
 using nlohmann::json;
-
-const char* const kLanguages[] = {"Korean", "English", "Japanese"};
-
-json LoadContent(const std::string& relative) {
-    std::ifstream in(std::string(GUILDHALL_SOURCE_DIR) + "/content/" + relative);
-    if (!in) return json();
-    // Invalid UTF-8 or JSON reads as discarded, which the callers report.
-    return json::parse(in, nullptr, false);
-}
 
 std::set<std::string> Placeholders(const std::string& text) {
     static const std::regex pattern(R"(\[[0-9]+\])");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/ContentJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -23,16 +25,11 @@
 
 namespace {
 
+using content_test::kLanguages;
+using content_test::LoadContent;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-const char* const kLanguages[] = {"Korean", "English", "Japanese"};
-
-json LoadContent(const std::string& relative) {
-    std::ifstream in(std::string(GUILDHALL_SOURCE_DIR) + "/content/" + relative);
-    if (!in) return json();
-    return json::parse(in, nullptr, false);
-}
 
 // One text the player sees, in the languages it is written in.
 struct Unit {

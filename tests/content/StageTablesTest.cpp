@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/ContentJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -16,13 +18,9 @@
 
 namespace {
 
-using nlohmann::json;
+using content_test::LoadContent;
 
-json LoadContent(const std::string& relative) {
-    std::ifstream in(std::string(GUILDHALL_SOURCE_DIR) + "/content/" + relative);
-    if (!in) return json();
-    return json::parse(in, nullptr, false);
-}
+using nlohmann::json;
 
 const char* const kIntColumns[] = {"Level", "Random", "Background", "Music",  "MobCount", "isBoss",
                                    "Flag",  "Gold",   "Drop1",      "Drop2",  "Mob1",     "Mob1Lv",

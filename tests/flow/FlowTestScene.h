@@ -117,6 +117,30 @@ protected:
     // The box that is open now, or null.
     game::MessageBox* OpenBox() const { return gm->myMessage ? gm->myMessage->openBox() : nullptr; }
 
+    // Waits until the battle's outcome has settled.
+    void SettleOutcome() {
+        ASSERT_TRUE(
+            driver.StepUntil([this] { return gm->isBattleEnded && gm->pendingOutcome == 0; }, Frames(3.0)));
+    }
+
+    // The battle's leave button, its question confirmed; back in the guild hall.
+    void LeaveBattle() {
+        gm->OnSkillButton(0);
+        ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr && !OpenBox()->answered(); }, 200));
+        driver.Step(Frames(0.5));
+        OpenBox()->GetButton(1);
+        ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == game::GS::Guild; }, Frames(2.0)));
+        driver.Step(Frames(1.0));
+    }
+
+    // Answers every box that opens, up to ten, with its first button.
+    void CloseBoxes() {
+        for (int i = 0; i < 10 && OpenBox() != nullptr; ++i) {
+            if (!OpenBox()->answered()) OpenBox()->GetButton(0);
+            driver.Step(Frames(0.5));
+        }
+    }
+
     ScopedScreen screen{1080, 1920};
     ScopedRecordingAudio sound;
     testing_support::FakeServices services;

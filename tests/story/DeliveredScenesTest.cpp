@@ -40,16 +40,17 @@ protected:
     bool PlayToEnd(int n) {
         gm->PlayEvent(n);
         story().SkipButton();
-        return driver.StepUntil(
-            [&] {
-                if (story().OKButton->activeSelf()) story().ClickButton();
-                if (story().keyboard) {
-                    story().keyboard->SetText("Tester");
-                    story().keyboard->Close();
-                }
-                return gm->GameState != GS::Event;
-            },
-            Frames(120.0));
+        return driver.StepUntil([&] { return AnswerScene(); }, Frames(120.0));
+    }
+
+    // Presses OK when it shows and answers the name entry; true once the scene has ended.
+    bool AnswerScene() {
+        if (story().OKButton->activeSelf()) story().ClickButton();
+        if (story().keyboard) {
+            story().keyboard->SetText("Tester");
+            story().keyboard->Close();
+        }
+        return gm->GameState != GS::Event;
     }
 };
 
@@ -70,12 +71,7 @@ TEST_F(DeliveredScenes, EverySceneEndsInItsStateWithNothingSkipped) {
             [&] {
                 for (std::string& c : Complaints())
                     complaints.push_back(std::move(c));
-                if (story().OKButton->activeSelf()) story().ClickButton();
-                if (story().keyboard) {
-                    story().keyboard->SetText("Tester");
-                    story().keyboard->Close();
-                }
-                return gm->GameState != GS::Event;
+                return AnswerScene();
             },
             Frames(120.0));
         EXPECT_TRUE(ended);

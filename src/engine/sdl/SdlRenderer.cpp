@@ -241,11 +241,16 @@ SDL_Texture* SdlRenderer::ScaledTexture(const Picture& picture, PictureTextures&
     }
     SDL_FreeSurface(scaled);
     if (texture == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     Scaled entry;
-    entry.texture = texture;
     entry.width = w;
     entry.height = h;
+    return KeepScaled(t, texture, entry, bytes);
+}
+
+SDL_Texture* SdlRenderer::KeepScaled(PictureTextures& t, SDL_Texture* texture, Scaled entry,
+                                     std::size_t bytes) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    entry.texture = texture;
     entry.lastUsed = frame_;
     t.scaled.push_back(entry);
     scaledBytes_ += bytes;
@@ -422,9 +427,7 @@ SDL_Texture* SdlRenderer::KeepCut(const Picture& picture, PictureTextures& t, in
     }
     SDL_FreeSurface(scaled);
     if (texture == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     Scaled entry;
-    entry.texture = texture;
     entry.width = w;
     entry.height = h;
     entry.cut = true;
@@ -434,10 +437,7 @@ SDL_Texture* SdlRenderer::KeepCut(const Picture& picture, PictureTextures& t, in
     entry.partY = cut.part.y;
     entry.partWidth = cut.part.w;
     entry.partHeight = cut.part.h;
-    entry.lastUsed = frame_;
-    t.scaled.push_back(entry);
-    scaledBytes_ += ScaledBytes(cut.part.w, cut.part.h);
-    return texture;
+    return KeepScaled(t, texture, entry, ScaledBytes(cut.part.w, cut.part.h));
 }
 
 void SdlRenderer::DrawTexture(SDL_Texture* texture, int texWidth, int texHeight, const Quad& quad,

@@ -126,6 +126,8 @@ private:
     bool ScaleCut(const Picture& picture, int x, int y, int w, int h, bool exact, Cut& cut,
                   SDL_Surface** into);
     SDL_Texture* KeepCut(const Picture& picture, PictureTextures& t, int x, int y, int w, int h);
+    // Keeps a scaled copy (`texture`, of `bytes`) among the picture's; returns the texture.
+    SDL_Texture* KeepScaled(PictureTextures& t, SDL_Texture* texture, Scaled entry, std::size_t bytes);
     bool MakeRoom(std::size_t bytes);
     void DropScaled(Scaled& s);
     void DrawTexture(SDL_Texture* texture, int texWidth, int texHeight, const Quad& quad, Color color,
