@@ -25,7 +25,7 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/Text.h"
 #include "flow/GameManager.h"
 #include "guild/GuildMenu.h"
@@ -58,9 +58,13 @@ struct ClockScope {
     ~ClockScope() { engine::Clock::Set(nullptr); }
 };
 
+// Installs the source that reads nothing for its life, then gives back the one installed before.
 struct PicturesUnread {
-    PicturesUnread() { engine::sdl::PictureStore::SetReading(false); }
-    ~PicturesUnread() { engine::sdl::PictureStore::SetReading(true); }
+    PicturesUnread() : before(&engine::PictureSource::Get()) { engine::PictureSource::Install(nullptr); }
+    ~PicturesUnread() { engine::PictureSource::Install(before); }
+    PicturesUnread(const PicturesUnread&) = delete;
+    PicturesUnread& operator=(const PicturesUnread&) = delete;
+    engine::PictureSource* before;
 };
 
 constexpr int kStartFrames = 3000;

@@ -80,6 +80,7 @@ bool UseTeamColors(const std::string& file) {
 void UseAssetFolders(const AssetFolders& folders) {
     UseTeamColors(folders.teamColors);
     engine::sdl::PictureStore::SetRoots(folders.pictures);
+    engine::PictureSource::Install(&engine::sdl::PictureStore::Source());
     // Music and clips share the player's folders; their file names do not overlap.
     std::vector<std::string> audio = folders.music;
     audio.insert(audio.end(), folders.sounds.begin(), folders.sounds.end());

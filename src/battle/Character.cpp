@@ -10,7 +10,7 @@
 #include "data/CharacterData.h"
 #include "data/SpriteSet.h"
 #include "engine/Log.h"
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
 
@@ -125,9 +125,8 @@ void Character::ShowName() {
 
 void Character::ShowBody(const std::string& picture, bool mirrored) {
     // Enemy unit sprites wear the enemy team's colour.
-    const engine::PictureRef body = isFriendly
-                                        ? engine::sdl::PictureStore::Get(picture)
-                                        : engine::sdl::PictureStore::Get(picture, SpriteSet::kEnemyTeam);
+    const engine::PictureRef body =
+        isFriendly ? engine::GetPicture(picture) : engine::GetPicture(picture, SpriteSet::kEnemyTeam);
     SetRendererPicture(mySprite, body, mirrored);
     SetRendererPicture(myShadow, body, mirrored);
     SetRendererPicture(myGlow, body, mirrored);

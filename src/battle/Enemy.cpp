@@ -14,7 +14,7 @@
 #include "engine/TextUtil.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
 

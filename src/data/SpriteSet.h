@@ -14,7 +14,7 @@ class SpriteSet : public engine::Component {
 public:
     std::vector<std::string> Images;
 
-    // The team a unit sprite is coloured for (engine::sdl::PictureStore::Get(name, team)).
+    // The team a unit sprite is coloured for (engine::GetPicture(name, team)).
     static constexpr int kPartyTeam = 0;
     static constexpr int kEnemyTeam = 1;
 

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "guild/GuildOps.h"
 #include "progress/PlayerData.h"
@@ -37,7 +37,7 @@ engine::Vec3 Above(const engine::Ref<Actor>& a) {
 
 engine::PictureRef PictureOf(const engine::Ref<SpriteSet>& set, int n) {
     const SpriteSet* s = set.get();
-    return engine::sdl::PictureStore::Get(s ? s->Image(n) : std::string());
+    return engine::GetPicture(s ? s->Image(n) : std::string());
 }
 
 // The jealousy of an accepted proposal or a gift settled at once: every row but the partner above

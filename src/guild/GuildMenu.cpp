@@ -12,7 +12,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
@@ -73,8 +73,8 @@ void SetPicture(const engine::Ref<engine::Image>& image, engine::PictureRef pict
 
 engine::PictureRef PictureOf(const engine::Ref<SpriteSet>& sprites, int n) {
     const SpriteSet* set = sprites.get();
-    if (set == nullptr) return engine::sdl::PictureStore::Get("");
-    return engine::sdl::PictureStore::Get(set->Image(n));
+    if (set == nullptr) return engine::GetPicture("");
+    return engine::GetPicture(set->Image(n));
 }
 
 std::shared_ptr<const CharacterSet> HeroRow(int row) {

@@ -6,7 +6,7 @@
 
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "flow/ScreenSwitch.h"
 #include "guild/GuildOps.h"
@@ -20,7 +20,7 @@ constexpr int kSpousePicture = 34;
 
 engine::PictureRef PictureOf(const engine::Ref<SpriteSet>& set, int n) {
     const SpriteSet* s = set.get();
-    return engine::sdl::PictureStore::Get(s ? s->Image(n) : std::string());
+    return engine::GetPicture(s ? s->Image(n) : std::string());
 }
 
 void SetSprite(const engine::Ref<engine::SpriteRenderer>& r, engine::PictureRef p) {

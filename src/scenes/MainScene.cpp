@@ -15,11 +15,11 @@
 #include "data/StageData.h"
 #include "data/StageManager.h"
 #include "engine/Log.h"
-#include "engine/sdl/PictureStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -242,7 +242,7 @@ void BuildWorld(engine::Runtime& rt, GameManager& gm) {
     ZoomBackground& zoom = back.AddComponent<ZoomBackground>();
     Object& picture = rt.CreateObject("Town", &back);
     picture.transform().SetLocalScale({2.1f, 2.1f, 1.0f});
-    picture.AddComponent<engine::SpriteRenderer>().SetPicture(engine::sdl::PictureStore::Get(kTownPicture));
+    picture.AddComponent<engine::SpriteRenderer>().SetPicture(engine::GetPicture(kTownPicture));
     // Anchors 0 shop and guild master, 1 missions, 2 lists and smite, 3 the battle start.
     const Vec3 anchors[] = {{3.0f, 1.5f, 0.0f}, {-3.5f, 0.5f, 0.0f}, {0.5f, 3.0f, 0.0f}, {0.0f, -1.5f, 0.0f}};
     zoom.duration = {0.6f, 0.6f, 0.6f, 1.0f};

@@ -5,9 +5,9 @@
 #include "data/FontChanger.h"
 #include "data/TextSet.h"
 #include "engine/Runtime.h"
-#include "engine/sdl/PictureStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/SceneLayout.h"
@@ -38,7 +38,7 @@ engine::Text& Label(engine::Object& parent, const std::string& name, engine::Vec
 
 engine::Image& Picture(engine::Object& o, std::string_view picture) {
     auto& image = o.AddComponent<engine::Image>();
-    image.SetPicture(engine::sdl::PictureStore::Get(picture));
+    image.SetPicture(engine::GetPicture(picture));
     return image;
 }
 

@@ -17,11 +17,11 @@
 #include "data/LanguageRule.h"
 #include "data/StringStore_Google.h"
 #include "engine/Log.h"
-#include "engine/sdl/PictureStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/GameManager.h"
@@ -142,7 +142,7 @@ engine::Text& Caption(Object& parent, const std::string& name, Vec2 offset, Vec2
 
 engine::Image& Picture(Object& o, std::string_view picture) {
     auto& image = o.AddComponent<engine::Image>();
-    image.SetPicture(engine::sdl::PictureStore::Get(picture));
+    image.SetPicture(engine::GetPicture(picture));
     return image;
 }
 
@@ -310,7 +310,7 @@ void BuildScreen(engine::Runtime& rt, Loading& screen) {
     engine::Image& heroImage = hero.AddComponent<engine::Image>();
     heroImage.SetPreserveAspect(true);
     for (std::string_view frame : kStartHeroFrames)
-        screen.Spr.push_back(engine::sdl::PictureStore::Get(frame));
+        screen.Spr.push_back(engine::GetPicture(frame));
     heroImage.SetPicture(screen.Spr.front());
     hero.AddComponent<engine::Button>().AddListener(Call(self, &Loading::StartGame));
     engine::Image& hintPlate = Plate(hero, "HintPlate", {0.0f, -260.0f}, {1080.0f, 80.0f}, kStartTextPlate);

@@ -7,7 +7,7 @@
 #include "data/CharacterSet.h"
 #include "engine/Input.h"
 #include "engine/TextUtil.h"
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
@@ -132,8 +132,7 @@ void CharaInfoPopup::SetData(bool isHero, bool isMob, bool displaySummonButton, 
                                                 : isMob ? gm->BossSpriteData
                                                         : gm->NPCSpriteData;
         if (FocusImage && sprites && row->Image >= 0 && row->Image < static_cast<int>(sprites->Images.size()))
-            FocusImage->SetPicture(
-                engine::sdl::PictureStore::Get(sprites->Images[static_cast<std::size_t>(row->Image)]));
+            FocusImage->SetPicture(engine::GetPicture(sprites->Images[static_cast<std::size_t>(row->Image)]));
         SetText(FocusName, row->Name());
         SetText(Description, row->Description());
         const std::string level = GameManager::Str(140) + " " + std::to_string(L);

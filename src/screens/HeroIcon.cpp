@@ -1,6 +1,6 @@
 #include "screens/HeroIcon.h"
 
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
@@ -18,7 +18,7 @@ T At(const std::vector<T>& list, int i, T fallback) {
 engine::PictureRef Sprite(const engine::Ref<SpriteSet>& sprites, int image) {
     const SpriteSet* set = sprites.get();
     if (set == nullptr || image < 0 || image >= static_cast<int>(set->Images.size())) return nullptr;
-    return engine::sdl::PictureStore::Get(set->Images[static_cast<std::size_t>(image)]);
+    return engine::GetPicture(set->Images[static_cast<std::size_t>(image)]);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/sdl/PictureStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/Text.h"
 
 namespace game {

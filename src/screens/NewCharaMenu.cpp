@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "engine/Time.h"
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "screens/CharaInfoPopup.h"
 
@@ -38,7 +38,7 @@ void NewCharaMenu::Reset(int CharaNum) {
     if (myCharacter && gm->HeroSpriteData && row->Image >= 0 &&
         row->Image < static_cast<int>(gm->HeroSpriteData->Images.size()))
         myCharacter->SetPicture(
-            engine::sdl::PictureStore::Get(gm->HeroSpriteData->Images[static_cast<std::size_t>(row->Image)]));
+            engine::GetPicture(gm->HeroSpriteData->Images[static_cast<std::size_t>(row->Image)]));
 }
 
 void NewCharaMenu::Play(int CharaNum) {

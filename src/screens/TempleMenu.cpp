@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
@@ -142,8 +142,8 @@ void TempleMenu::UpdateUI() {
                 image->SetColor(engine::Color::White());
                 if (row && gm->HeroSpriteData && row->Image >= 0 &&
                     row->Image < static_cast<int>(gm->HeroSpriteData->Images.size()))
-                    image->SetPicture(engine::sdl::PictureStore::Get(
-                        gm->HeroSpriteData->Images[static_cast<std::size_t>(row->Image)]));
+                    image->SetPicture(
+                        engine::GetPicture(gm->HeroSpriteData->Images[static_cast<std::size_t>(row->Image)]));
             } else {
                 image->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
             }

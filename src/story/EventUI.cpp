@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/TextUtil.h"
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "flow/ScreenSwitch.h"
 #include "progress/PlayerData.h"
@@ -64,7 +64,7 @@ engine::PictureRef ListSprite(const engine::Ref<SpriteSet>& list, int n, int cod
         engine::Log::Warning("Story: sprite code " + std::to_string(code) + " names no sprite; line skipped");
         return nullptr;
     }
-    return engine::sdl::PictureStore::Get(set->Images[static_cast<std::size_t>(n)]);
+    return engine::GetPicture(set->Images[static_cast<std::size_t>(n)]);
 }
 
 }  // namespace

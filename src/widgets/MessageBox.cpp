@@ -6,7 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "widgets/BoxZoom.h"
 #include "widgets/MessageManager.h"
@@ -75,7 +75,7 @@ void MessageBox::ShowPicture(int IconNum) {
         return;
     }
     if (engine::Image* icon = Icon.get())
-        icon->SetPicture(engine::sdl::PictureStore::Get(list->Images[static_cast<std::size_t>(entry)]));
+        icon->SetPicture(engine::GetPicture(list->Images[static_cast<std::size_t>(entry)]));
 }
 
 void MessageBox::GetButton(int result) {

@@ -1,7 +1,7 @@
 #include "widgets/NPCdemo.h"
 
 #include "engine/Time.h"
-#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
 
@@ -55,8 +55,7 @@ void NPCdemo::Update() {
     walker->myNumber = row;
     const auto set = gm->NPCCharaData->Row(row);
     const SpriteSet* sprites = gm->NPCSpriteData.get();
-    walker->mySprite =
-        engine::sdl::PictureStore::Get(sprites != nullptr && set ? sprites->Image(set->Image) : "");
+    walker->mySprite = engine::GetPicture(sprites != nullptr && set ? sprites->Image(set->Image) : "");
     walker->object().SetActive(true);
 }
 

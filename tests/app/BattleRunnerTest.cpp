@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "engine/Log.h"
 #include "engine/Template.h"
+#include "engine/sdl/PictureStore.h"
+#include "engine/ui/PictureSource.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 
@@ -92,6 +95,27 @@ TEST(BattleRunner, AStageThatIsNotThereIsAnError) {
     const app::BattleRunResult result = RunOnce(7, 99);
     EXPECT_EQ(result.outcome, "error");
     EXPECT_NE(app::BattleRunner::Describe(result).find("no stage 0:99"), std::string::npos);
+}
+
+// The battle draws nothing, so it asks the store for no picture: with an empty picture folder no
+// fighter's sprite is reported missing. Afterwards the program's pictures come from the store again.
+TEST(BattleRunner, TheBattleReadsNoPictureAndGivesTheStoreBackAfterwards) {
+    const TempFolder noPictures;
+    testing_support::FakeServices services;
+    services.settings().OverlayFile(services::Settings::ContentFile());
+    services.settings().SetText("assets.pictures", noPictures.Path().string());
+    services.device().reachability = services::NetworkReachability::NotReachable;
+    engine::Log::Clear();
+    const app::ParsedOptions parsed =
+        app::ParseAppOptions({"--headless", "--battle", "0:5", "--party", "0,1,2", "--seed", "1"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const app::BattleRunResult result = app::BattleRunner::Run(*parsed.options);
+    engine::Templates::Clear();
+
+    EXPECT_TRUE(result.error.empty()) << result.error;
+    EXPECT_GT(result.frames, 0);
+    EXPECT_EQ(engine::Log::Count("Picture not found: units/"), 0u);
+    EXPECT_EQ(&engine::PictureSource::Get(), &engine::sdl::PictureStore::Source());
 }
 
 TEST(BattleRunner, TheCommandLineNeedsTheHeadlessModeAndASeed) {

@@ -10,6 +10,7 @@
 #include "engine/Screen.h"
 #include "engine/sdl/PictureStore.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/ScreenKeyboard.h"
 #include "progress/PlayerData.h"
 #include "services/Settings.h"
@@ -64,8 +65,11 @@ TEST(AssetFolders, DeliveredSettingsNameTheArtPackagesFolders) {
 TEST(AssetFolders, PicturesAndAudioGetTheirFolders) {
     engine::RecordingAudio audio;
     engine::Audio::Install(&audio);
+    engine::PictureSource::Install(nullptr);
     app::UseAssetFolders({{"/p1", "/p2"}, {"/music"}, {"/sounds"}});
     EXPECT_EQ(engine::sdl::PictureStore::roots(), (Folders{"/p1", "/p2"}));
+    // The game's pictures come from the store with those folders.
+    EXPECT_EQ(&engine::PictureSource::Get(), &engine::sdl::PictureStore::Source());
     EXPECT_EQ(audio.roots(), (Folders{"/music", "/sounds"}));
     engine::Audio::Install(nullptr);
     engine::sdl::PictureStore::SetRoots({});

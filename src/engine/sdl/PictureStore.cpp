@@ -145,4 +145,13 @@ void PictureStore::Clear() {
     S().pictures.clear();
 }
 
+PictureSource& PictureStore::Source() {
+    class Stored final : public PictureSource {
+    public:
+        PictureRef Find(std::string_view name, int team) override { return PictureStore::Get(name, team); }
+    };
+    static Stored stored;
+    return stored;
+}
+
 }  // namespace engine::sdl

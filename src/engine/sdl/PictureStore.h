@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/Picture.h"
+#include "engine/ui/PictureSource.h"
 
 struct SDL_Surface;
 
@@ -37,6 +38,8 @@ public:
     // A picture made from pixels in memory (the store takes the surface).
     static PictureRef FromSurface(std::string name, SDL_Surface* surface);
     static void Clear();
+    // The store as the game's picture source (the program installs it).
+    static PictureSource& Source();
 };
 
 }  // namespace engine::sdl

@@ -10,8 +10,8 @@
 #include "battle/LastHPText.h"
 #include "data/FontChanger.h"
 #include "engine/Runtime.h"
-#include "engine/sdl/PictureStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/SceneCaption.h"
@@ -131,7 +131,7 @@ void AddBattleReadOuts(Object& battlePanel) {
         Object& icon =
             LayoutElement(row, "Buff" + std::to_string(k), {x, kBuffRowStart.y}, {kBuffIcon, kBuffIcon});
         auto& picture = icon.AddComponent<engine::Image>();
-        picture.SetPicture(engine::sdl::PictureStore::Get(kShopBuffIcons[k]));
+        picture.SetPicture(engine::GetPicture(kShopBuffIcons[k]));
         picture.SetPreserveAspect(true);
         picture.SetRaycastTarget(false);
         auto& blinker = icon.AddComponent<ColorBlinker>();

@@ -16,9 +16,9 @@
 #include "battle/SkillButtons.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
-#include "engine/sdl/PictureStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -116,7 +116,7 @@ void PartyBox(Object& root) {
 
 // A picture filling the battle field with the anchor the fighters ride on.
 void Background(Object& root, std::string_view picture) {
-    root.AddComponent<engine::SpriteRenderer>().SetPicture(engine::sdl::PictureStore::Get(picture));
+    root.AddComponent<engine::SpriteRenderer>().SetPicture(engine::GetPicture(picture));
     root.transform().SetLocalScale({kBackScale, kBackScale, 1.0f});
     Object& anchor = root.runtime().CreateObject("Anchor", &root);
     anchor.transform().SetLocalPosition({kAnchorAt.x / kBackScale, kAnchorAt.y / kBackScale, 0.0f});
@@ -138,7 +138,7 @@ std::vector<engine::Template> BackTemplates(std::index_sequence<I...>) {
 engine::Button& Button(Object& parent, const std::string& name, Vec2 at, Vec2 size) {
     Object& o = Element(parent, name, at, size);
     auto& image = o.AddComponent<engine::Image>();
-    image.SetPicture(engine::sdl::PictureStore::Get(kButtonPicture));
+    image.SetPicture(engine::GetPicture(kButtonPicture));
     return o.AddComponent<engine::Button>();
 }
 

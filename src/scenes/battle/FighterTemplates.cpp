@@ -14,10 +14,10 @@
 #include "battle/Thunder.h"
 #include "battle/WordBaloon.h"
 #include "engine/Runtime.h"
-#include "engine/sdl/PictureStore.h"
 #include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Line.h"
 #include "engine/ui/ParticleEmitter.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
@@ -47,7 +47,7 @@ Object& Child(Object& parent, const std::string& name, Vec3 local) {
 
 engine::SpriteRenderer& Sprite(Object& o, std::string_view picture, Color colour, int order) {
     auto& sprite = o.AddComponent<engine::SpriteRenderer>();
-    if (!picture.empty()) sprite.SetPicture(engine::sdl::PictureStore::Get(picture));
+    if (!picture.empty()) sprite.SetPicture(engine::GetPicture(picture));
     sprite.SetColor(colour);
     sprite.SetSortingOrder(order);
     return sprite;
@@ -218,7 +218,7 @@ constexpr int kTrailed[] = {2, 5};
 void Trail(Object& root, Object& picture, const char* name) {
     Object& trail = Child(root, "Trail", {});
     auto& particles = trail.AddComponent<engine::ParticleEmitter>();
-    particles.SetPicture(engine::sdl::PictureStore::Get(name));
+    particles.SetPicture(engine::GetPicture(name));
     particles.burstCount = 0;
     particles.emissionRate = 40.0f;
     particles.duration = Projectile::kMaxLifeTime;

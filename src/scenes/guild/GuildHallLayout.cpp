@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/FontChanger.h"
-#include "engine/sdl/PictureStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -94,7 +94,7 @@ engine::Image& Plate(Object& o, Color colour, bool takesPresses = false) {
 
 engine::Image& Pic(Object& o, std::string_view picture, bool takesPresses = false) {
     auto& image = o.AddComponent<engine::Image>();
-    image.SetPicture(engine::sdl::PictureStore::Get(picture));
+    image.SetPicture(engine::GetPicture(picture));
     image.SetPreserveAspect(true);
     image.SetRaycastTarget(takesPresses);
     return image;
@@ -201,7 +201,7 @@ void BuildRoster(Object& frame, GuildMenu& hall) {
         icon.guildIndex = s;
         icon.mySprite = &portrait;
     }
-    hall.QuestionImage = engine::sdl::PictureStore::Get(kQuestionIcon);
+    hall.QuestionImage = engine::GetPicture(kQuestionIcon);
 }
 
 // ---- The focus box.
@@ -331,7 +331,7 @@ void BuildPartyPanel(Object& frame, GuildMenu& hall, const engine::Ref<GameManag
         Plate(light, kBackLight);
         light.SetActive(false);
         box.BackLight = &light;
-        box.myIcon = engine::sdl::PictureStore::Get(kEmptyBoxIcon);
+        box.myIcon = engine::GetPicture(kEmptyBoxIcon);
         box.IconImage = &Pic(Box(back, "Icon", {-375.0f, 0.0f}, {150.0f, 150.0f}), kEmptyBoxIcon);
         box.NameLabel =
             &Written(back, "NameLabel", {-100.0f, 30.0f}, {380.0f, 56.0f}, 42, TextAnchor::MiddleLeft);
@@ -530,7 +530,7 @@ void BuildTownLife(Object& town, GameManager& gm) {
     BackImageSet& backs = town.AddComponent<BackImageSet>();
     for (const char* picture :
          {"story/landscape-castle.jpg", "story/landscape-bridge.jpg", "story/landscape-plain.jpg"})
-        backs.ImageSet.push_back(engine::sdl::PictureStore::Get(picture));
+        backs.ImageSet.push_back(engine::GetPicture(picture));
     // The sky of the town, crossfading with the roster's clock.
     Object& skyRoot = rt.CreateObject("Sky", &town);
     skyRoot.transform().SetLocalPosition({3.6f, 7.6f, 0.0f});
@@ -554,7 +554,7 @@ void BuildTownLife(Object& town, GameManager& gm) {
           "misc/time-schedules/default/schedule-afternoon.png",
           "misc/time-schedules/default/schedule-dusk.png",
           "misc/time-schedules/default/schedule-firstwatch.png"})
-        sky.Sky.push_back(engine::sdl::PictureStore::Get(picture));
+        sky.Sky.push_back(engine::GetPicture(picture));
     sky.SkyTime = {3.0f, 6.0f, 9.0f, 12.0f, 15.0f};
 
     // A drifting cloud of birds over the roofs.
@@ -562,7 +562,7 @@ void BuildTownLife(Object& town, GameManager& gm) {
     drift.transform().SetLocalPosition({2.0f, 5.6f, 0.0f});
     drift.transform().SetLocalScale({1.2f, 1.2f, 1.0f});
     drift.AddComponent<engine::SpriteRenderer>().SetPicture(
-        engine::sdl::PictureStore::Get("halo/elven/druid-healing4.png"));
+        engine::GetPicture("halo/elven/druid-healing4.png"));
     drift.GetComponent<engine::SpriteRenderer>()->SetSortingOrder(40);
     drift.AddComponent<LoopScroll>();
     cover.Life.emplace_back(drift.GetComponent<engine::SpriteRenderer>());

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "data/FontChanger.h"
-#include "engine/sdl/PictureStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -69,7 +69,7 @@ engine::Button& Pressable(Object& parent, const std::string& name, Vec2 centre, 
                           GameManager& gm, void (GameManager::*action)()) {
     Object& o = Box(parent, name, centre, size);
     auto& image = o.AddComponent<engine::Image>();
-    image.SetPicture(engine::sdl::PictureStore::Get(kButtonPicture));
+    image.SetPicture(engine::GetPicture(kButtonPicture));
     image.SetRaycastTarget(true);
     auto& button = o.AddComponent<engine::Button>();
     Said(o, "Label", {0.0f, 0.0f}, {size.x - 28.0f, size.y - 14.0f}, 34, words);

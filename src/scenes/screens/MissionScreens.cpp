@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
 #include "scenes/screens/ScreenLayout.h"
 #include "screens/DungeonMenu.h"
@@ -101,7 +102,7 @@ void BuildDungeonScreen(engine::Object& content, DungeonMenu& menu) {
 }
 
 void BuildMissionScreen(engine::Object& content, MissionMenu& menu, int rowCount) {
-    menu.Icons = {engine::sdl::PictureStore::Get(kStageIcon), engine::sdl::PictureStore::Get(kBossIcon)};
+    menu.Icons = {engine::GetPicture(kStageIcon), engine::GetPicture(kBossIcon)};
     menu.Title = &Label(content, "MissionTitle", {0.0f, 600.0f}, {1000.0f, 80.0f}, 52,
                         engine::TextAnchor::MiddleCenter, true);
     menu.Description = &Label(content, "MissionDescription", {0.0f, 480.0f}, {1000.0f, 150.0f}, 34,

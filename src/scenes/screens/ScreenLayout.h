@@ -8,9 +8,9 @@
 #include "data/TextSet.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
-#include "engine/sdl/PictureStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/MainScene.h"
@@ -38,7 +38,7 @@ inline engine::Image& PictureElement(engine::Object& parent, const std::string& 
     auto& image = o.AddComponent<engine::Image>();
     image.SetRaycastTarget(false);
     image.SetPreserveAspect(true);
-    if (!picture.empty()) image.SetPicture(engine::sdl::PictureStore::Get(picture));
+    if (!picture.empty()) image.SetPicture(engine::GetPicture(picture));
     return image;
 }
 
@@ -84,7 +84,7 @@ inline engine::Button& TextButton(engine::Object& parent, const std::string& nam
                                   engine::Text** caption = nullptr) {
     engine::Object& o = Element(parent, name, at, size);
     auto& image = o.AddComponent<engine::Image>();
-    image.SetPicture(engine::sdl::PictureStore::Get(kButtonPicture));
+    image.SetPicture(engine::GetPicture(kButtonPicture));
     auto& button = o.AddComponent<engine::Button>();
     if (action) button.AddListener(std::move(action));
     const engine::Vec2 inner{size.x - 30.0f, size.y - 16.0f};

@@ -8,9 +8,9 @@
 #include "data/EventScriptData.h"
 #include "data/FontChanger.h"
 #include "data/SpriteSet.h"
-#include "engine/sdl/PictureStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/GameManager.h"
@@ -81,7 +81,7 @@ engine::Image& Paint(Object& o, Color colour, std::string_view picture = {}, boo
     auto& image = o.AddComponent<engine::Image>();
     image.SetColor(colour);
     image.SetRaycastTarget(takesPresses);
-    if (!picture.empty()) image.SetPicture(engine::sdl::PictureStore::Get(picture));
+    if (!picture.empty()) image.SetPicture(engine::GetPicture(picture));
     return image;
 }
 
@@ -198,10 +198,10 @@ void BuildStoryPanel(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     SpriteSet& backdrops = back.AddComponent<SpriteSet>();
     backdrops.LoadContent(ContentFile::StoryBackgrounds);
     for (const std::string& backdrop : backdrops.Images)
-        story.BackgroundSet.push_back(engine::sdl::PictureStore::Get(backdrop));
+        story.BackgroundSet.push_back(engine::GetPicture(backdrop));
     if (!story.BackgroundSet.empty()) story.Background->SetPicture(story.BackgroundSet[0]);
     for (const char* balloon : kBalloons)
-        story.WordBalloonSet.push_back(engine::sdl::PictureStore::Get(balloon));
+        story.WordBalloonSet.push_back(engine::GetPicture(balloon));
     for (const char* effect : kEffects)
         story.Effect.push_back(EffectTemplate(effect));
 
