@@ -88,22 +88,18 @@ void GameManager::KeepBattleResults() {
 }
 
 engine::Routine GameManager::StartSuccess(int index) {
-    if (isBattleEnded) co_return;
-    GotSuccess = true;
-    isBattleEnded = true;
-    pendingOutcome = 1;
-    pendingOutcomeIndex = index;
-    engine::Time::SetTimeScale(kLastHitSlowMotion);
-    const engine::Ref<GameManager> self = this;
-    co_await engine::WaitSeconds(1.0);
-    if (self) self->SettlePendingOutcome();
+    return StartOutcome(1, index);
 }
 
 engine::Routine GameManager::StartFail(int index) {
+    return StartOutcome(-1, index);
+}
+
+engine::Routine GameManager::StartOutcome(int outcome, int index) {
     if (isBattleEnded) co_return;
-    GotSuccess = false;
+    GotSuccess = outcome > 0;
     isBattleEnded = true;
-    pendingOutcome = -1;
+    pendingOutcome = outcome;
     pendingOutcomeIndex = index;
     engine::Time::SetTimeScale(kLastHitSlowMotion);
     const engine::Ref<GameManager> self = this;

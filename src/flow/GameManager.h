@@ -327,6 +327,8 @@ public:
     // a battle counts.
     engine::Routine StartSuccess(int index);
     engine::Routine StartFail(int index);
+    // Both of the above: outcome is 1 for a success, -1 for a failure.
+    engine::Routine StartOutcome(int outcome, int index);
     // The party has fallen (or the guild master in a dungeon run).
     void GameOver();
     // The guild members still free to step into the dungeon run.

@@ -211,12 +211,7 @@ engine::Routine Giftdemo::ProposeOutcome() {
     const int roll = engine::Random::Range(0, 100) - 15 * p->Kicked;
     if (!ProposalAccepted(roll)) {
         phase = Phase::Decided;
-        p->Kicked += 1;
-        *a -= 100;
-        p->SetAchieveMent(achievementRefused);
-        guild_ops::Notice(*gm, GameManager::Str(89),
-                          GameManager::Str(90, guild_ops::MemberName(*gm, myPartner)));
-        CommonEnd();
+        Refuse(*gm, *p, *a, guild_ops::MemberName(*gm, myPartner));
         if (gm->myBGM) gm->myBGM->Stop(0.6f);
         co_await engine::WaitSeconds(1.0f);
         Close();
@@ -275,6 +270,14 @@ void Giftdemo::FinishAccepted(bool scene) {
         }
     }
     if (GuildMenu* hall = gm->myGuildMenu.get()) hall->ReloadGuildCharacters(false);
+    CommonEnd();
+}
+
+void Giftdemo::Refuse(GameManager& gm, PlayerData& p, int& affection, const std::string& name) {
+    p.Kicked += 1;
+    affection -= 100;
+    p.SetAchieveMent(achievementRefused);
+    guild_ops::Notice(gm, GameManager::Str(89), GameManager::Str(90, name));
     CommonEnd();
 }
 
@@ -353,11 +356,7 @@ void Giftdemo::SettleAtOnce() {
         FinishAccepted(false);
         return;
     }
-    p->Kicked += 1;
-    *a -= 100;
-    p->SetAchieveMent(achievementRefused);
-    guild_ops::Notice(*gm, GameManager::Str(89), GameManager::Str(90, name));
-    CommonEnd();
+    Refuse(*gm, *p, *a, name);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 namespace game {
 
 class GameManager;
+class PlayerData;
 
 // The gift and proposal scene: the guild master walks in, the partner appears, the two meet, and
 // the outcome (an affection gain, a marriage or a refusal) is applied and saved.
@@ -51,6 +52,8 @@ private:
     // The accepted proposal's steps after its fade (notice to new roster), the common end's
     // record part, without waits.
     void FinishAccepted(bool scene);
+    // The refused proposal: the refusal counts, affection falls, the notice, the common end.
+    void Refuse(GameManager& gm, PlayerData& p, int& affection, const std::string& name);
     void CommonEnd();
     // Clears the cover when the acceptance darkened it, then ends the gift.
     void Close();

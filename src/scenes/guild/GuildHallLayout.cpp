@@ -232,8 +232,8 @@ void BuildFocusBox(Object& menu, GuildMenu& hall, const engine::Ref<GameManager>
     hall.FocusLoveText =
         &Written(memberMenu, "FocusLoveText", {-95.0f, 14.0f}, {460.0f, 36.0f}, 28, TextAnchor::MiddleLeft);
     hall.FocusLoveBar = &Bar(memberMenu, "FocusLoveBar", {-95.0f, -22.0f}, {460.0f, 18.0f}, kLove);
-    engine::Button& gift =
-        Pressable(memberMenu, "GiftButton", {392.0f, 0.0f}, {250.0f, 90.0f}, kGiftWords, 34);
+    engine::Button& gift = ManagerPressable(memberMenu, "GiftButton", {392.0f, 0.0f}, {250.0f, 90.0f},
+                                            kGiftWords, self, &GameManager::buyGift, 34);
     gift.object().GetChild(0)->GetComponent<engine::RectTransform>()->SetAnchoredPosition({28.0f, 0.0f});
     gift.object().GetChild(0)->GetComponent<engine::RectTransform>()->SetSizeDelta({170.0f, 76.0f});
     hall.Icon_Gift = &Pic(Box(gift.object(), "Icon_Gift", {-86.0f, 0.0f}, {60.0f, 60.0f}), kGiftIcon);
@@ -488,7 +488,7 @@ void BuildGuildMasterScreen(Object& canvas, GameManager& gm, const engine::Ref<G
     // Set in the title face like every other screen's title.
     Said(frame, "Title", At(0.0f, 240.0f), {1000.0f, 110.0f}, 68, kGuildMasterWords, TextAnchor::MiddleCenter,
          true);
-    // The two services: the button (bound by the guild services) and its price line. The roster's
+    // The two services: the button and its price line. The roster's
     // back is taller: the video call (added with the guild operations) sits inside it, below the price.
     const struct {
         const char* name;
@@ -496,13 +496,16 @@ void BuildGuildMasterScreen(Object& canvas, GameManager& gm, const engine::Ref<G
         float top;
         float height;
         engine::Ref<engine::Text>* price;
-    } services[] = {{"RecoverButton", kRecoverWords, 600.0f, 240.0f, &master.myPrice1},
-                    {"ReloadButton", kReloadWords, 950.0f, 340.0f, &master.myPrice2}};
+        void (GameManager::*action)();
+    } services[] = {{"RecoverButton", kRecoverWords, 600.0f, 240.0f, &master.myPrice1,
+                     &GameManager::ButtonRecoverCharacter},
+                    {"ReloadButton", kReloadWords, 950.0f, 340.0f, &master.myPrice2,
+                     &GameManager::ButtonReloadCharacter}};
     for (const auto& s : services) {
         Object& back = Box(frame, std::string(s.name) + "Back", At(0.0f, s.top), {960.0f, s.height});
         Plate(back, kPlate);
         const float extra = (s.height - 240.0f) / 2.0f;
-        Pressable(back, s.name, {0.0f, 40.0f + extra}, {620.0f, 110.0f}, s.words, 44);
+        ManagerPressable(back, s.name, {0.0f, 40.0f + extra}, {620.0f, 110.0f}, s.words, self, s.action, 44);
         *s.price =
             &Written(back, "Price", {0.0f, -70.0f + extra}, {900.0f, 60.0f}, 40, TextAnchor::MiddleCenter);
     }
@@ -517,7 +520,6 @@ void BuildGuildMasterScreen(Object& canvas, GameManager& gm, const engine::Ref<G
     back.AddListener([masterRef] {
         if (GuildMasterMenu* m = masterRef.get()) m->ExitShop();
     });
-    (void)self;
     root.SetActive(false);
     gm.GuildMasterMenu = &master;
 }

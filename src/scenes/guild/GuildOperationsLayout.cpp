@@ -94,12 +94,6 @@ Object* FindNamed(Object& root, std::string_view name) {
     return nullptr;
 }
 
-void Bind(Object& root, std::string_view name, GameManager& gm, void (GameManager::*action)()) {
-    Object* o = FindNamed(root, name);
-    if (o == nullptr) return;
-    if (engine::Button* b = o->GetComponent<engine::Button>()) Listen(*b, gm, action);
-}
-
 engine::SpriteRenderer& Figure(Object& parent, const std::string& name, Vec3 at, int order) {
     Object& o = parent.runtime().CreateObject(name, &parent);
     o.transform().SetLocalPosition(at);
@@ -207,9 +201,6 @@ void BuildGuildScenes(engine::Runtime& rt, Object& canvas, GameManager& gm) {
 }
 
 void BindGuildOperations(Object& canvas, GameManager& gm) {
-    Bind(canvas, "GiftButton", gm, &GameManager::buyGift);
-    Bind(canvas, "RecoverButton", gm, &GameManager::ButtonRecoverCharacter);
-    Bind(canvas, "ReloadButton", gm, &GameManager::ButtonReloadCharacter);
     // The video markers become the video buttons.
     PressableAt(FindNamed(canvas, "RefreshADButtonBack"), gm, &GameManager::ButtonADReloadCharacter);
     if (gm.GuildMasterMenu && gm.GuildMasterMenu->RefreshADBack)

@@ -153,13 +153,23 @@ void BuildCharacterList(engine::Object& content, HeroMenu& menu, const engine::R
     });
 }
 
-void BuildTownPopups(MessageManager& messages, GameManager& gm) {
-    engine::Object& layer = messages.object().runtime().CreateObject("PopupLayer", &messages.object());
-    auto& area = layer.AddComponent<engine::RectTransform>();
-    area.SetAnchors(engine::AnchorPreset::Stretch);
-    area.SetSizeDelta({0.0f, 0.0f});
+namespace {
 
-    // The character pop-up.
+// A bar on its dark back, filling from its left edge, with its figure written across it.
+engine::Object& Gauge(engine::Object& box, const std::string& name, engine::Color colour,
+                      engine::Ref<engine::Image>& bar, engine::Ref<engine::Text>& text) {
+    engine::Object& gauge = Element(box, name, {170.0f, 400.0f}, {600.0f, 60.0f});
+    Fill(gauge, {0.2f, 0.2f, 0.25f, 1.0f});
+    engine::Object& fill = Element(gauge, "Bar", {-300.0f, 0.0f}, {600.0f, 60.0f});
+    fill.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
+    fill.GetComponent<engine::RectTransform>()->SetAnchoredPosition({-300.0f, 0.0f});
+    bar = &Fill(fill, colour);
+    text = &Label(gauge, "Text", {0.0f, 0.0f}, {580.0f, 56.0f}, 32, engine::TextAnchor::MiddleCenter);
+    return gauge;
+}
+
+// The character pop-up.
+CharaInfoPopup& BuildCharaInfoPopup(engine::Object& layer, GameManager& gm) {
     engine::Object& charaCover = PressCover(layer, "CharaInfoBlocker");
     engine::Object& box = Element(layer, "CharaInfoPopup", {0.0f, 0.0f}, {1000.0f, 1500.0f});
     Fill(box, kBoxBack, true);
@@ -172,24 +182,10 @@ void BuildTownPopups(MessageManager& messages, GameManager& gm) {
         &Label(box, "FocusName", {170.0f, 610.0f}, {600.0f, 80.0f}, 54, engine::TextAnchor::MiddleLeft, true);
     popup.FocusClass = &Label(box, "FocusClass", {170.0f, 530.0f}, {600.0f, 60.0f}, 38);
     popup.FocusLevel = &Label(box, "FocusLevel", {170.0f, 470.0f}, {600.0f, 50.0f}, 34);
-    engine::Object& exp = Element(box, "ExpGuage", {170.0f, 400.0f}, {600.0f, 60.0f});
-    Fill(exp, {0.2f, 0.2f, 0.25f, 1.0f});
-    engine::Object& expBar = Element(exp, "Bar", {-300.0f, 0.0f}, {600.0f, 60.0f});
-    expBar.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
-    expBar.GetComponent<engine::RectTransform>()->SetAnchoredPosition({-300.0f, 0.0f});
-    popup.FocusExpBar = &Fill(expBar, {0.35f, 0.75f, 0.3f, 1.0f});
-    popup.FocusExpText =
-        &Label(exp, "Text", {0.0f, 0.0f}, {580.0f, 56.0f}, 32, engine::TextAnchor::MiddleCenter);
-    popup.ExpGuage = &exp;
-    engine::Object& love = Element(box, "LoveGuage", {170.0f, 400.0f}, {600.0f, 60.0f});
-    Fill(love, {0.2f, 0.2f, 0.25f, 1.0f});
-    engine::Object& loveBar = Element(love, "Bar", {-300.0f, 0.0f}, {600.0f, 60.0f});
-    loveBar.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
-    loveBar.GetComponent<engine::RectTransform>()->SetAnchoredPosition({-300.0f, 0.0f});
-    popup.FocusLoveBar = &Fill(loveBar, {0.9f, 0.4f, 0.55f, 1.0f});
-    popup.FocusLoveText =
-        &Label(love, "Text", {0.0f, 0.0f}, {580.0f, 56.0f}, 32, engine::TextAnchor::MiddleCenter);
-    popup.LoveGuage = &love;
+    popup.ExpGuage =
+        &Gauge(box, "ExpGuage", {0.35f, 0.75f, 0.3f, 1.0f}, popup.FocusExpBar, popup.FocusExpText);
+    popup.LoveGuage =
+        &Gauge(box, "LoveGuage", {0.9f, 0.4f, 0.55f, 1.0f}, popup.FocusLoveBar, popup.FocusLoveText);
     popup.Description =
         &Label(box, "Description", {0.0f, 250.0f}, {920.0f, 160.0f}, 32, engine::TextAnchor::UpperLeft);
     popup.FocusData1 =
@@ -234,8 +230,11 @@ void BuildTownPopups(MessageManager& messages, GameManager& gm) {
         if (CharaInfoPopup* p = self.get()) p->ButtonOK();
     });
     box.SetActive(false);
+    return popup;
+}
 
-    // The skill pop-up, over the character pop-up.
+// The skill pop-up, over the character pop-up.
+SkillInfoPopup& BuildSkillInfoPopup(engine::Object& layer) {
     engine::Object& skillCover = PressCover(layer, "SkillInfoBlocker");
     engine::Object& skillBox = Element(layer, "SkillInfoPopup", {0.0f, 0.0f}, {900.0f, 600.0f});
     Fill(skillBox, {0.12f, 0.1f, 0.16f, 0.98f}, true);
@@ -253,7 +252,19 @@ void BuildTownPopups(MessageManager& messages, GameManager& gm) {
         if (SkillInfoPopup* p = skillRef.get()) p->ButtonOK();
     });
     skillBox.SetActive(false);
-    gm.SkillPopup = &skill;
+    return skill;
+}
+
+}  // namespace
+
+void BuildTownPopups(MessageManager& messages, GameManager& gm) {
+    engine::Object& layer = messages.object().runtime().CreateObject("PopupLayer", &messages.object());
+    auto& area = layer.AddComponent<engine::RectTransform>();
+    area.SetAnchors(engine::AnchorPreset::Stretch);
+    area.SetSizeDelta({0.0f, 0.0f});
+
+    CharaInfoPopup& popup = BuildCharaInfoPopup(layer, gm);
+    gm.SkillPopup = &BuildSkillInfoPopup(layer);
     for (const engine::Ref<HeroMenu>& list : {gm.myHeroMenu, gm.myNPCMenu, gm.myMobMenu})
         if (HeroMenu* m = list.get()) m->Popup = &popup;
     if (NewCharaMenu* reveal = gm.myNewCharaMenu.get()) reveal->Popup = &popup;
