@@ -163,126 +163,166 @@ bool EventUI::ProcessScriptLine(int num) {
     }
     RecentLine = num;
     const ScriptLine line = LineOf(*lines_, num);
-    const auto atOnce = [this] {
+    EventActor* actor = ActorAt(line.Chara);
+    const LineCommand* command = CommandOf(line.Cmd);
+    if (command == nullptr) {
+        engine::Log::Warning("Story: line " + std::to_string(num) + " has command " +
+                             std::to_string(static_cast<int>(line.Cmd)) + ", which does nothing; skipped");
         ++CurrentLine;
         return false;
-    };
-    const auto nextFrame = [this] {
+    }
+    if (command->needsActor && actor == nullptr) {
+        engine::Log::Warning("Story: line " + std::to_string(num) + " names actor slot " +
+                             std::to_string(line.Chara) + ", which the stage has not; skipped");
         ++CurrentLine;
-        return true;
+        return false;
+    }
+    switch ((this->*command->run)(line, actor)) {
+        case LineStep::Hold:
+            return true;
+        case LineStep::Next:
+            ++CurrentLine;
+            return false;
+        case LineStep::NextFrame:
+            ++CurrentLine;
+            return true;
+    }
+    return true;
+}
+
+const EventUI::LineCommand* EventUI::CommandOf(CMD cmd) {
+    static constexpr LineCommand kCommands[] = {
+        {CMD::Title, false, &EventUI::LineBackground}, {CMD::BG, false, &EventUI::LineBackground},
+        {CMD::Talk, true, &EventUI::LineTalk},         {CMD::Turn, true, &EventUI::LineTurn},
+        {CMD::Move, true, &EventUI::LineMove},         {CMD::Anim, true, &EventUI::LineAnim},
+        {CMD::Emo, true, &EventUI::LineEmo},           {CMD::Wait, false, &EventUI::LineWait},
+        {CMD::Text, false, &EventUI::LineText},        {CMD::Actor, true, &EventUI::LineActor},
+        {CMD::Music, false, &EventUI::LineMusic},      {CMD::Sound, false, &EventUI::LineSound},
+        {CMD::Fade, false, &EventUI::LineFade},        {CMD::SFX, false, &EventUI::LineEffect},
+        {CMD::Input, false, &EventUI::LineInput},      {CMD::Staff, false, &EventUI::LineStaff},
+        {CMD::Get, false, &EventUI::LineGet},          {CMD::Name, true, &EventUI::LineName},
     };
-    const std::string text = line.Text();
-    EventActor* actor = ActorAt(line.Chara);
-    switch (line.Cmd) {
-        case CMD::Talk:
-        case CMD::Turn:
-        case CMD::Move:
-        case CMD::Anim:
-        case CMD::Emo:
-        case CMD::Actor:
-        case CMD::Name:
-            if (actor == nullptr) {
-                engine::Log::Warning("Story: line " + std::to_string(num) + " names actor slot " +
-                                     std::to_string(line.Chara) + ", which the stage has not; skipped");
-                return atOnce();
-            }
-            break;
-        default:
-            break;
+    for (const LineCommand& command : kCommands)
+        if (command.cmd == cmd) return &command;
+    return nullptr;
+}
+
+EventUI::LineStep EventUI::LineBackground(const ScriptLine& line, EventActor* /*actor*/) {
+    SetBackground(line.Int1);
+    return LineStep::Next;
+}
+
+EventUI::LineStep EventUI::LineTalk(const ScriptLine& line, EventActor* actor) {
+    const std::string& text = line.Text();
+    const std::string name = PlayerName();
+    const std::string said = name.empty() ? text : engine::text::ReplaceAll(text, "[0]", name);
+    SetText(TalkerName, actor->Name);
+    SetText(Talk, said);
+    SetWordBalloon(line.Chara, line.Int1, said, true);
+    if (line.time != 0.0f)
+        WaitForDelay(line.time);
+    else
+        WaitForClick();
+    return LineStep::Hold;
+}
+
+EventUI::LineStep EventUI::LineTurn(const ScriptLine& line, EventActor* actor) {
+    actor->SetFlip(line.Int1);
+    WaitForDelay(line.time);
+    return LineStep::Hold;
+}
+
+EventUI::LineStep EventUI::LineMove(const ScriptLine& line, EventActor* actor) {
+    actor->SetFlip(line.Int1);
+    MoveTo(line.Chara, {line.x, line.y, 0.0f}, line.time);
+    return LineStep::Hold;
+}
+
+EventUI::LineStep EventUI::LineAnim(const ScriptLine& line, EventActor* actor) {
+    actor->Motion(line.Int1);
+    WaitForDelay(line.time);
+    return LineStep::Hold;
+}
+
+EventUI::LineStep EventUI::LineEmo(const ScriptLine& line, EventActor* actor) {
+    actor->SetFlip(line.Int1);
+    actor->Emo(line.Int2);
+    WaitForDelay(line.time);
+    return LineStep::Hold;
+}
+
+EventUI::LineStep EventUI::LineWait(const ScriptLine& line, EventActor* /*actor*/) {
+    if (line.time < 99.0f)
+        WaitForDelay(line.time);
+    else
+        WaitForClick();
+    return LineStep::Hold;
+}
+
+EventUI::LineStep EventUI::LineText(const ScriptLine& line, EventActor* /*actor*/) {
+    SetText(Monologue, line.Text());
+    if (Monologue) Show(&Monologue->object(), true);
+    if (line.Int1 >= 1)
+        WaitForButton();
+    else if (line.time != 0.0f)
+        WaitForDelay(line.time);
+    else
+        WaitForClick();
+    return LineStep::Hold;
+}
+
+EventUI::LineStep EventUI::LineActor(const ScriptLine& line, EventActor* actor) {
+    RunActorLine(line, *actor);
+    return LineStep::Next;
+}
+
+EventUI::LineStep EventUI::LineMusic(const ScriptLine& line, EventActor* /*actor*/) {
+    engine::Log::Debug("Music " + std::to_string(line.Int2));
+    if (GameManager* gm = GameManager::one.get(); gm != nullptr && gm->myBGM) {
+        if (line.Int2 != 0)
+            gm->myBGM->Play(line.Int1);
+        else
+            gm->myBGM->Stop(line.time);
     }
-    switch (line.Cmd) {
-        case CMD::Title:
-        case CMD::BG:
-            SetBackground(line.Int1);
-            return atOnce();
-        case CMD::Talk: {
-            const std::string name = PlayerName();
-            const std::string said = name.empty() ? text : engine::text::ReplaceAll(text, "[0]", name);
-            SetText(TalkerName, actor->Name);
-            SetText(Talk, said);
-            SetWordBalloon(line.Chara, line.Int1, said, true);
-            if (line.time != 0.0f)
-                WaitForDelay(line.time);
-            else
-                WaitForClick();
-            return true;
-        }
-        case CMD::Turn:
-            actor->SetFlip(line.Int1);
-            WaitForDelay(line.time);
-            return true;
-        case CMD::Move:
-            actor->SetFlip(line.Int1);
-            MoveTo(line.Chara, {line.x, line.y, 0.0f}, line.time);
-            return true;
-        case CMD::Anim:
-            actor->Motion(line.Int1);
-            WaitForDelay(line.time);
-            return true;
-        case CMD::Emo:
-            actor->SetFlip(line.Int1);
-            actor->Emo(line.Int2);
-            WaitForDelay(line.time);
-            return true;
-        case CMD::Wait:
-            if (line.time < 99.0f)
-                WaitForDelay(line.time);
-            else
-                WaitForClick();
-            return true;
-        case CMD::Text:
-            SetText(Monologue, text);
-            if (Monologue) Show(&Monologue->object(), true);
-            if (line.Int1 >= 1)
-                WaitForButton();
-            else if (line.time != 0.0f)
-                WaitForDelay(line.time);
-            else
-                WaitForClick();
-            return true;
-        case CMD::Actor:
-            RunActorLine(line, *actor);
-            return atOnce();
-        case CMD::Music:
-            engine::Log::Debug("Music " + std::to_string(line.Int2));
-            if (GameManager* gm = GameManager::one.get(); gm != nullptr && gm->myBGM) {
-                if (line.Int2 != 0)
-                    gm->myBGM->Play(line.Int1);
-                else
-                    gm->myBGM->Stop(line.time);
-            }
-            return atOnce();
-        case CMD::Sound:
-            if (GameManager* gm = GameManager::one.get()) gm->PlaySound(line.Int1);
-            return atOnce();
-        case CMD::Fade:
-            engine::Log::Debug("Fade");
-            FadeScreen(line.y, line.time);
-            return true;
-        case CMD::SFX:
-            RunEffect(line);
-            return atOnce();
-        case CMD::Input:
-            StopWait(CorInput);
-            CorInput = StartRoutine(InputKeyboard());
-            return true;
-        case CMD::Staff:
-            if (GameManager* gm = GameManager::one.get()) gm->PlayStaffRoll();
-            return nextFrame();
-        case CMD::Get:
-            // The member joins with its own box; the script does not wait for the box.
-            if (GameManager* gm = GameManager::one.get()) gm->NewNPC(line.Int1);
-            return nextFrame();
-        case CMD::Name:
-            actor->Name = "[ " + WithName(text) + " ]";
-            return nextFrame();
-        case CMD::None:
-        case CMD::Button:
-            break;
-    }
-    engine::Log::Warning("Story: line " + std::to_string(num) + " has command " +
-                         std::to_string(static_cast<int>(line.Cmd)) + ", which does nothing; skipped");
-    return atOnce();
+    return LineStep::Next;
+}
+
+EventUI::LineStep EventUI::LineSound(const ScriptLine& line, EventActor* /*actor*/) {
+    if (GameManager* gm = GameManager::one.get()) gm->PlaySound(line.Int1);
+    return LineStep::Next;
+}
+
+EventUI::LineStep EventUI::LineFade(const ScriptLine& line, EventActor* /*actor*/) {
+    engine::Log::Debug("Fade");
+    FadeScreen(line.y, line.time);
+    return LineStep::Hold;
+}
+
+EventUI::LineStep EventUI::LineEffect(const ScriptLine& line, EventActor* /*actor*/) {
+    RunEffect(line);
+    return LineStep::Next;
+}
+
+EventUI::LineStep EventUI::LineInput(const ScriptLine& /*line*/, EventActor* /*actor*/) {
+    StopWait(CorInput);
+    CorInput = StartRoutine(InputKeyboard());
+    return LineStep::Hold;
+}
+
+EventUI::LineStep EventUI::LineStaff(const ScriptLine& /*line*/, EventActor* /*actor*/) {
+    if (GameManager* gm = GameManager::one.get()) gm->PlayStaffRoll();
+    return LineStep::NextFrame;
+}
+
+// The member joins with its own box; the script does not wait for the box.
+EventUI::LineStep EventUI::LineGet(const ScriptLine& line, EventActor* /*actor*/) {
+    if (GameManager* gm = GameManager::one.get()) gm->NewNPC(line.Int1);
+    return LineStep::NextFrame;
+}
+
+EventUI::LineStep EventUI::LineName(const ScriptLine& line, EventActor* actor) {
+    actor->Name = "[ " + WithName(line.Text()) + " ]";
+    return LineStep::NextFrame;
 }
 
 void EventUI::SetBackground(int num) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/CMD.h"
 #include "data/EventScriptData.h"
 #include "engine/Component.h"
 #include "engine/MathTypes.h"
@@ -123,6 +124,35 @@ private:
     void RunActorLine(const ScriptLine& line, EventActor& actor);
     void RunEffect(const ScriptLine& line);
     void SetBackground(int num);
+
+    // What the player's cycle does after a script line ran: stay on it until its wait ends, go on
+    // to the next line at once, or go on to it on the next frame.
+    enum class LineStep { Hold, Next, NextFrame };
+    // One script command: whether its line needs an actor on the stage, and what runs it.
+    struct LineCommand {
+        CMD cmd;
+        bool needsActor;
+        LineStep (EventUI::*run)(const ScriptLine& line, EventActor* actor);
+    };
+    // The command's row; null for the commands that do nothing.
+    static const LineCommand* CommandOf(CMD cmd);
+    LineStep LineBackground(const ScriptLine& line, EventActor* actor);
+    LineStep LineTalk(const ScriptLine& line, EventActor* actor);
+    LineStep LineTurn(const ScriptLine& line, EventActor* actor);
+    LineStep LineMove(const ScriptLine& line, EventActor* actor);
+    LineStep LineAnim(const ScriptLine& line, EventActor* actor);
+    LineStep LineEmo(const ScriptLine& line, EventActor* actor);
+    LineStep LineWait(const ScriptLine& line, EventActor* actor);
+    LineStep LineText(const ScriptLine& line, EventActor* actor);
+    LineStep LineActor(const ScriptLine& line, EventActor* actor);
+    LineStep LineMusic(const ScriptLine& line, EventActor* actor);
+    LineStep LineSound(const ScriptLine& line, EventActor* actor);
+    LineStep LineFade(const ScriptLine& line, EventActor* actor);
+    LineStep LineEffect(const ScriptLine& line, EventActor* actor);
+    LineStep LineInput(const ScriptLine& line, EventActor* actor);
+    LineStep LineStaff(const ScriptLine& line, EventActor* actor);
+    LineStep LineGet(const ScriptLine& line, EventActor* actor);
+    LineStep LineName(const ScriptLine& line, EventActor* actor);
 
     EventScriptData::ColumnSet lines_;
     int sceneNumber_ = -1;

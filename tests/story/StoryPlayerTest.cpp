@@ -352,6 +352,21 @@ TEST_F(StoryPlayer, TheShadeFadesOutOverASecond) {
     EXPECT_FALSE(story().ShadeRight->object().activeSelf());
 }
 
+TEST_F(StoryPlayer, ALineForAnActorTheStageLacksIsLoggedAndSkippedAtOnce) {
+    for (const char* cmd : {"Talk", "Turn", "Move", "Anim", "Emo", "Actor", "Name"}) {
+        SCOPED_TRACE(cmd);
+        engine::Log::Clear();
+        Play({{cmd, 99, 1, 1, 10, 10, 0.5f, "who"}, {"BG", 0, 3}, {"Wait", 0, 0, 0, 0, 0, 99.0f}});
+        driver.Step();
+        EXPECT_TRUE(engine::Log::Contains("line 0 names actor slot 99"));
+        EXPECT_EQ(story().RecentLine, 2);
+        EXPECT_EQ(story().Background->picture(), story().BackgroundSet[3]);
+        story().Reset();
+        Enter(GS::Guild);
+        driver.Step();
+    }
+}
+
 TEST_F(StoryPlayer, AnUnknownBackdropOrBalloonShapeIsLoggedAndTheLineStillRuns) {
     Play({{"Actor", 0, 0}, {"BG", 0, 77}, {"Talk", 0, 9, 0, 0, 0, 0, "hm"}});
     driver.Step();
