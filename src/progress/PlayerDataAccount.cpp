@@ -42,6 +42,17 @@ float PrefFloatOrWrite(services::PreferenceStore& prefs, std::string_view key, f
     return fallback;
 }
 
+// A fresh account has no cloud copy to read; an existing one's copy is fetched.
+void TakeAccountData(PlayerData& record, bool newlyCreated) {
+    if (newlyCreated) {
+        Log::Info("(new account)");
+        record.UserDataLoaded = true;
+    } else {
+        Log::Info("(existing account)");
+        record.GetUserData();
+    }
+}
+
 }  // namespace
 
 // ================================================================ start-up and account sign-in
@@ -129,13 +140,7 @@ void PlayerData::LoginDevice() {
             record.TryingBackendLogin = false;
             if (record.useCloudSave == 0)
                 record.useCloudSave = PrefIntOrWrite(services::Services::preferences(), "useCloudSave", 1);
-            if (result.newlyCreated) {
-                Log::Info("(new account)");
-                record.UserDataLoaded = true;
-            } else {
-                Log::Info("(existing account)");
-                record.GetUserData();
-            }
+            TakeAccountData(record, result.newlyCreated);
         });
 }
 
@@ -181,13 +186,7 @@ void PlayerData::Login(std::string ID, std::string Pass) {
             record.BackendId = result.playerId;
             Log::Info("Back-end account: " + record.BackendId);
             record.LoginResult = 1;
-            if (result.newlyCreated) {
-                Log::Info("(new account)");
-                record.UserDataLoaded = true;
-            } else {
-                Log::Info("(existing account)");
-                record.GetUserData();
-            }
+            TakeAccountData(record, result.newlyCreated);
         });
 }
 

@@ -20,7 +20,6 @@ struct Store {
     std::vector<std::string> roots;
     std::unordered_map<std::string, PictureRef> pictures;
     std::vector<std::shared_ptr<const PictureStore::ColorMapping>> teams;
-    bool reading = true;
 };
 
 constexpr std::string_view kUnitFolder = "units/";
@@ -53,7 +52,6 @@ SDL_Surface* Decode(const std::string& name, const std::string& path,
 }
 
 PictureRef Load(const std::string& name, int team) {
-    if (!S().reading) return Picture::Missing(name);
     const std::string path = ResolveContentPath(name, S().roots);
     if (path.empty()) {
         Log::Once(LogLevel::Warning, "picture." + name, "Picture not found: " + name);
@@ -116,11 +114,6 @@ void PictureStore::SetTeamColors(std::vector<ColorMapping> teams) {
 void PictureStore::SetRoots(std::vector<std::string> roots) {
     S().roots = std::move(roots);
     S().pictures.clear();  // a name may mean another file now
-}
-
-void PictureStore::SetReading(bool reading) {
-    S().reading = reading;
-    S().pictures.clear();
 }
 
 const std::vector<std::string>& PictureStore::roots() {

@@ -32,9 +32,6 @@ public:
     static void SetTeamColors(std::vector<ColorMapping> teams);
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& roots();
-    // Off for a run that draws nothing: no file is read and every picture is its placeholder,
-    // without a log line (nothing is missing). Drops the loaded pictures.
-    static void SetReading(bool reading);
     // A picture made from pixels in memory (the store takes the surface).
     static PictureRef FromSurface(std::string name, SDL_Surface* surface);
     static void Clear();

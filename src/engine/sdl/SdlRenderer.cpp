@@ -697,16 +697,21 @@ void SdlRenderer::FillMarginsHeadless() {
         SDL_Rect to{fit_.x + fit_.width + d, fit_.y, 1, fit_.height};
         SDL_BlitSurface(backdrop_, &from, surface_, &to);
     }
+    ShadeMargins({fit_.x, fit_.y, fit_.width, fit_.height}, top, bottom, left, right);
+    SDL_RenderFlush(renderer_);
+}
+
+// The margins round `canvas` (each band `top`, ... pixels deep) darkened by the margin shade.
+void SdlRenderer::ShadeMargins(const SDL_Rect& canvas, int top, int bottom, int left, int right) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, Channel(kMarginShade));
-    const SDL_Rect bands[] = {{fit_.x, 0, fit_.width, top},
-                              {fit_.x, fit_.y + fit_.height, fit_.width, bottom},
-                              {0, fit_.y, left, fit_.height},
-                              {fit_.x + fit_.width, fit_.y, right, fit_.height}};
+    const SDL_Rect bands[] = {{canvas.x, 0, canvas.w, top},
+                              {canvas.x, canvas.y + canvas.h, canvas.w, bottom},
+                              {0, canvas.y, left, canvas.h},
+                              {canvas.x + canvas.w, canvas.y, right, canvas.h}};
     for (const SDL_Rect& band : bands) {
         if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
     }
-    SDL_RenderFlush(renderer_);
 }
 
 void SdlRenderer::FillMarginsWindowed(const SDL_Rect& box, int outW, int outH) {
@@ -741,15 +746,7 @@ void SdlRenderer::FillMarginsWindowed(const SDL_Rect& box, int outW, int outH) {
         const SDL_Rect to{box.x + box.w, box.y, right, box.h};
         SDL_RenderCopyEx(renderer_, backdropTexture_, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, Channel(kMarginShade));
-    const SDL_Rect bands[] = {{box.x, 0, box.w, top},
-                              {box.x, box.y + box.h, box.w, bottom},
-                              {0, box.y, left, box.h},
-                              {box.x + box.w, box.y, right, box.h}};
-    for (const SDL_Rect& band : bands) {
-        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
-    }
+    ShadeMargins(box, top, bottom, left, right);
 }
 
 void SdlRenderer::EndFrame() {

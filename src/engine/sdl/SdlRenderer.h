@@ -139,6 +139,7 @@ private:
     bool HasMargins() const;
     void FillMarginsHeadless();
     void FillMarginsWindowed(const SDL_Rect& box, int outW, int outH);
+    void ShadeMargins(const SDL_Rect& canvas, int top, int bottom, int left, int right);
     SDL_Surface* ReadFrame();  // the last frame as a new surface; the caller frees it
 
     SDL_Window* window_;

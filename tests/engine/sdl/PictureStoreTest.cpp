@@ -18,25 +18,15 @@ protected:
         PictureStore::SetRoots({kFixtures.string()});
         engine::Log::Clear();
     }
-    ~PictureStoreTest() override {
-        PictureStore::SetReading(true);
-        PictureStore::SetRoots({});
-    }
+    ~PictureStoreTest() override { PictureStore::SetRoots({}); }
 };
 
-// A run that draws nothing reads no file and reports nothing missing; reading again loads the
-// same name from disk.
-TEST_F(PictureStoreTest, WithReadingOffEveryPictureIsAQuietPlaceholder) {
-    PictureStore::SetReading(false);
-    EXPECT_TRUE(PictureStore::Get("units/knight.png")->missing());
-    EXPECT_TRUE(PictureStore::Get("no/such/picture.png")->missing());
-    for (const engine::LogLine& line : engine::Log::Recent())
-        EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
-
-    PictureStore::SetReading(true);
+// A picture is read from the store's folders; a missing one is its placeholder, reported once.
+TEST_F(PictureStoreTest, ReadsFromItsFoldersAndReportsAMissingPictureOnce) {
     const engine::PictureRef knight = PictureStore::Get("units/knight.png");
     EXPECT_FALSE(knight->missing());
     EXPECT_EQ(knight->width(), 8);
+    EXPECT_TRUE(PictureStore::Get("no/such/picture.png")->missing());
     EXPECT_TRUE(PictureStore::Get("no/such/picture.png")->missing());
     EXPECT_EQ(engine::Log::Count("Picture not found: no/such/picture.png"), 1u);
 }
