@@ -18,6 +18,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/SceneWords.h"
 #include "scenes/guild/GuildLayout.h"
 #include "scenes/guild/TownLifeCover.h"
 #include "widgets/BackImageSet.h"
@@ -52,21 +53,9 @@ constexpr float kFrameHeight = 1920.0f;
 constexpr int kSlotsFirstRow = 5;
 
 // The hall's own captions.
-constexpr Words kPartyWords{"파티", "Party", "パーティー"};
-constexpr Words kMissionWords{"임무", "Missions", "ミッション"};
 constexpr Words kSpecialMissionWords{"특별 임무", "Special", "特別ミッション"};
-constexpr Words kDungeonWords{"던전", "Dungeon", "ダンジョン"};
-constexpr Words kShopWords{"상점", "Shop", "ショップ"};
-constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
 constexpr Words kGuildMasterWords{"길드 마스터", "Master", "マスター"};
-constexpr Words kHeroWords{"영웅", "Heroes", "ヒーロー"};
-constexpr Words kMemberWords{"길드원", "Members", "メンバー"};
-constexpr Words kMonsterWords{"몬스터", "Monsters", "モンスター"};
-constexpr Words kStoriesWords{"이야기", "Stories", "ストーリー"};
-constexpr Words kAchievementWords{"업적", "Achievements", "実績"};
-constexpr Words kOptionWords{"설정", "Options", "オプション"};
 constexpr Words kHomeWords{"길드", "Guild", "ギルド"};
-constexpr Words kGiftWords{"선물", "Gift", "プレゼント"};
 constexpr Words kBackWords{"돌아가기", "Back", "戻る"};
 constexpr Words kRecoverWords{"스태미나 회복", "Restore stamina", "スタミナ回復"};
 constexpr Words kReloadWords{"새 명단", "New roster", "新しい名簿"};
@@ -230,7 +219,7 @@ void BuildNavigation(Object& menu, GameManager& gm, const engine::Ref<GameManage
         {"SmiteButton", kSmiteWords, &GameManager::OnSmiteUpgadeButton},
         {"GuildMasterButton", kGuildMasterWords, &GameManager::OnGuildMasterButton},
         {"HeroButton", kHeroWords, &GameManager::OnHeroButton},
-        {"NPCButton", kMemberWords, &GameManager::OnNPCButton},
+        {"NPCButton", kMembersWords, &GameManager::OnNPCButton},
         {"MobButton", kMonsterWords, &GameManager::OnMobButton},
         {"EventButton", kStoriesWords, &GameManager::OnEventButton},
         {"AchievementButton", kAchievementWords, &GameManager::OnAchievementButton},

@@ -54,9 +54,9 @@ inline engine::Text& Said(engine::Object& parent, const std::string& name, engin
                           engine::Vec2 size, int fontSize, const Words& words,
                           engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool title = false,
                           CaptionFont font = CaptionFont::Words) {
-    engine::Text& label = font == CaptionFont::AlsoSwitch
-                              ? Written(parent, name, centre, size, fontSize, alignment)
-                              : BestFitText(Box(parent, name, centre, size), fontSize, alignment, kCream);
+    if (font == CaptionFont::Words)
+        return CaptionElement(parent, name, centre, size, fontSize, words, alignment, kCream, title);
+    engine::Text& label = Written(parent, name, centre, size, fontSize, alignment);
     AddCaptionWords(label, words, title);
     return label;
 }
