@@ -35,6 +35,7 @@
 #include "progress/ProgressTestRecord.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "services/JsonRows.h"
+#include "support/CharacterColumns.h"
 #include "support/ScopedScreen.h"
 
 namespace battle_test {
@@ -44,19 +45,7 @@ using Column = std::pair<const char*, std::string>;
 // A character row with every column the table reads, zero unless given: a plain melee fighter
 // with 100 HP that strikes for 10 once a second.
 inline services::JsonRows::Row CharaRow(const std::string& name, std::initializer_list<Column> columns) {
-    services::JsonRows::Row row;
-    for (const char* column :
-         {"Level",   "Faction",  "ClassType", "Race",     "Gender",     "Image",     "BaseHP",
-          "GrowHP",  "maxMP",    "Stamina",   "AttType",  "Projectile", "AttEffect", "Attack",
-          "Magic",   "Range",    "Pdef",      "Mdef",     "Delay",      "Speed",     "AttDly",
-          "Combo",   "CritRate", "CritMulti", "Skill1",   "S1CD",       "S1Target",  "S1Mana",
-          "S1Param", "S1PType",  "S1Param2",  "S1Effect", "Skill2",     "S2CD",      "S2Target",
-          "S2Mana",  "S2Param",  "S2PType",   "S2Param2", "S2Effect",   "Join"})
-        row.Set(column, "0");
-    for (const char* column : {"S1Name", "S1Name_Japanese", "S1Name_English", "S2Name", "S2Name_Japanese",
-                               "S2Name_English", "Description", "Description_Japanese", "Description_English",
-                               "Class", "Class_Japanese", "Class_English"})
-        row.Set(column, "");
+    services::JsonRows::Row row = testing_support::BlankCharacterRow();
     row.Set("Name", name);
     row.Set("Name_Japanese", name);
     row.Set("Name_English", name);
