@@ -48,6 +48,7 @@
 #include "scenes/battle/FighterTemplates.h"
 #include "services/JsonRows.h"
 #include "story/EventUI.h"
+#include "support/BossBars.h"
 #include "support/CharacterColumns.h"
 #include "support/FakeServices.h"
 #include "support/HeadlessDriver.h"
@@ -155,21 +156,7 @@ void EndlessMelee(benchmark::State& state) {
     engine::Object& battle = rt.CreateObject("set_Battle");
     game::AddBattleContent(battle, gm);
 
-    // The enemy bars: children 0 fill, 2 name, 3 HP, 4 highlight.
-    auto& bars = rt.CreateObject("BossUI", &canvas).AddComponent<game::BossUI>();
-    for (int i = 0; i < 5; ++i) {
-        engine::Object& bar = rt.CreateObject("Bar", &bars.object());
-        rt.CreateObject("Fill", &bar).AddComponent<engine::Image>();
-        rt.CreateObject("Back", &bar);
-        rt.CreateObject("Name", &bar).AddComponent<engine::Text>();
-        rt.CreateObject("HP", &bar).AddComponent<engine::Text>();
-        rt.CreateObject("Highlight", &bar).AddComponent<engine::Image>();
-        if (i < 4)
-            bars.BossHPUIs.emplace_back(&bar);
-        else
-            bars.bigBossHPUI = &bar;
-    }
-    gm.myBossUI = &bars;
+    gm.myBossUI = &testing_support::BuildBossBars(rt, canvas);
 
     game::StageSet stage;
     stage.MobCount = 4;

@@ -35,6 +35,7 @@
 #include "progress/ProgressTestRecord.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "services/JsonRows.h"
+#include "support/BossBars.h"
 #include "support/CharacterColumns.h"
 #include "support/ScopedScreen.h"
 
@@ -133,20 +134,7 @@ protected:
         canvas.AddComponent<engine::Canvas>();
         gm->myUICanvas = &canvas;
 
-        engine::Object& barsObject = rt.CreateObject("BossUI", &canvas);
-        bars = &barsObject.AddComponent<game::BossUI>();
-        for (int i = 0; i < 5; ++i) {
-            engine::Object& bar = rt.CreateObject("Bar" + std::to_string(i), &barsObject);
-            rt.CreateObject("Fill", &bar).AddComponent<engine::Image>();
-            rt.CreateObject("Back", &bar);
-            rt.CreateObject("Name", &bar).AddComponent<engine::Text>();
-            rt.CreateObject("HP", &bar).AddComponent<engine::Text>();
-            rt.CreateObject("Highlight", &bar).AddComponent<engine::Image>();
-            if (i < 4)
-                bars->BossHPUIs.emplace_back(&bar);
-            else
-                bars->bigBossHPUI = &bar;
-        }
+        bars = &testing_support::BuildBossBars(rt, canvas);
         gm->myBossUI = bars;
 
         battleRoot = &rt.CreateObject("set_Battle");
