@@ -48,6 +48,8 @@
 #include "scenes/battle/FighterTemplates.h"
 #include "services/JsonRows.h"
 #include "story/EventUI.h"
+#include "support/BossBars.h"
+#include "support/CharacterColumns.h"
 #include "support/FakeServices.h"
 #include "support/HeadlessDriver.h"
 
@@ -64,13 +66,7 @@ struct SecondSkill {
 };
 
 services::JsonRows::Row Row(const std::string& name, int projectile, int attackType, SecondSkill second) {
-    services::JsonRows::Row row;
-    for (const char* column :
-         {"Level",   "Faction",   "ClassType", "Race",     "Gender",   "Image",  "GrowHP", "maxMP",
-          "Stamina", "AttEffect", "Pdef",      "Mdef",     "Combo",    "Skill1", "S1CD",   "S1Target",
-          "S1Mana",  "S1Param",   "S1PType",   "S1Param2", "S1Effect", "Skill2", "S2CD",   "S2Target",
-          "S2Mana",  "S2Param",   "S2PType",   "S2Param2", "S2Effect", "Join"})
-        row.Set(column, "0");
+    services::JsonRows::Row row = testing_support::BlankCharacterRow();
     for (const char* column :
          {"Name", "Name_Japanese", "Name_English", "Class", "Class_Japanese", "Class_English", "S1Name",
           "S1Name_Japanese", "S1Name_English", "S2Name", "S2Name_Japanese", "S2Name_English", "Description",
@@ -160,21 +156,7 @@ void EndlessMelee(benchmark::State& state) {
     engine::Object& battle = rt.CreateObject("set_Battle");
     game::AddBattleContent(battle, gm);
 
-    // The enemy bars: children 0 fill, 2 name, 3 HP, 4 highlight.
-    auto& bars = rt.CreateObject("BossUI", &canvas).AddComponent<game::BossUI>();
-    for (int i = 0; i < 5; ++i) {
-        engine::Object& bar = rt.CreateObject("Bar", &bars.object());
-        rt.CreateObject("Fill", &bar).AddComponent<engine::Image>();
-        rt.CreateObject("Back", &bar);
-        rt.CreateObject("Name", &bar).AddComponent<engine::Text>();
-        rt.CreateObject("HP", &bar).AddComponent<engine::Text>();
-        rt.CreateObject("Highlight", &bar).AddComponent<engine::Image>();
-        if (i < 4)
-            bars.BossHPUIs.emplace_back(&bar);
-        else
-            bars.bigBossHPUI = &bar;
-    }
-    gm.myBossUI = &bars;
+    gm.myBossUI = &testing_support::BuildBossBars(rt, canvas);
 
     game::StageSet stage;
     stage.MobCount = 4;

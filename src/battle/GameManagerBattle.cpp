@@ -118,9 +118,7 @@ engine::Routine GameManager::FadeToBattle(int Area) {
         SpecialType = 0;
         isSpecialMode = true;
         nowArea = -1;
-        const StageData* table = stages == nullptr ? nullptr : stages->DungeonTable();
-        nowStage = engine::Random::Range(0, table == nullptr ? 1 : std::max(table->StageDataTotal(), 1));
-        currentStageData = table == nullptr ? nullptr : table->Stage(nowStage);
+        DrawStage(stages == nullptr ? nullptr : stages->DungeonTable());
         WriteDungeonReadOuts(player == nullptr ? 0 : player->NowScore);
         if (engine::Object* set = DungeonSet.get()) set->SetActive(true);
     } else if (Area < 0) {
@@ -129,9 +127,7 @@ engine::Routine GameManager::FadeToBattle(int Area) {
         nowArea = -1;
         Speed3x = false;
         SpecialType = ChosenSpecialType(mySpecialMissionMenu.get(), nowSpecialArea);
-        const StageData* table = stages == nullptr ? nullptr : stages->EventAreaTable(SpecialType);
-        nowStage = engine::Random::Range(0, table == nullptr ? 1 : std::max(table->StageDataTotal(), 1));
-        currentStageData = table == nullptr ? nullptr : table->Stage(nowStage);
+        DrawStage(stages == nullptr ? nullptr : stages->EventAreaTable(SpecialType));
     } else {
         Speed3x = false;
         if (engine::Object* set = DungeonSet.get()) set->SetActive(false);
@@ -163,6 +159,11 @@ engine::Routine GameManager::FadeToBattle(int Area) {
     UpdateUIPanel();
     MustSave = 1;
     if (player != nullptr) player->SaveStage();
+}
+
+void GameManager::DrawStage(const StageData* table) {
+    nowStage = engine::Random::Range(0, table == nullptr ? 1 : std::max(table->StageDataTotal(), 1));
+    currentStageData = table == nullptr ? nullptr : table->Stage(nowStage);
 }
 
 void GameManager::PrepareBattle() {

@@ -80,9 +80,7 @@ engine::Routine GameManager::FadeToRestart() {
     if (BGMmanager* music = myBGM.get()) music->Stop(1.0f);
     co_await engine::WaitSeconds(1.2);
     WriteDungeonReadOuts(player->NowScore);
-    const StageData* table = Stages ? Stages->DungeonTable() : nullptr;
-    nowStage = engine::Random::Range(0, table == nullptr ? 1 : std::max(table->StageDataTotal(), 1));
-    currentStageData = table == nullptr ? nullptr : table->Stage(nowStage);
+    DrawStage(Stages ? Stages->DungeonTable() : nullptr);
     if (currentStageData != nullptr) bossCount = currentStageData->MobCount;
     for (int j = 0; j < Character::kSlots; ++j) {
         if (Character* old = BossMob[static_cast<std::size_t>(j)].get())

@@ -2,6 +2,7 @@
 
 #include "data/PictureList.h"
 #include "engine/Log.h"
+#include "engine/ui/PictureSource.h"
 
 namespace game {
 
@@ -14,6 +15,17 @@ std::string SpriteSet::Image(int n) const {
         return {};
     }
     return Images[static_cast<std::size_t>(n)];
+}
+
+engine::PictureRef PictureOf(const engine::Ref<SpriteSet>& list, int n) {
+    const SpriteSet* set = list.get();
+    return engine::GetPicture(set != nullptr ? set->Image(n) : std::string());
+}
+
+engine::PictureRef FindPicture(const engine::Ref<SpriteSet>& list, int n) {
+    const SpriteSet* set = list.get();
+    if (set == nullptr || n < 0 || static_cast<std::size_t>(n) >= set->Images.size()) return nullptr;
+    return engine::GetPicture(set->Images[static_cast<std::size_t>(n)]);
 }
 
 bool SpriteSet::LoadContent(std::string_view relativePath) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Picture.h"
 
 namespace game {
 
@@ -24,5 +26,12 @@ public:
     // The delivered list: a JSON array of picture file names.
     bool LoadContent(std::string_view relativePath);
 };
+
+// Picture n of a list that may be missing: the placeholder when there is no list, logged once when
+// the list has no picture n.
+engine::PictureRef PictureOf(const engine::Ref<SpriteSet>& list, int n);
+
+// Picture n of a list that may be missing, or null, quietly, when there is none.
+engine::PictureRef FindPicture(const engine::Ref<SpriteSet>& list, int n);
 
 }  // namespace game

@@ -339,6 +339,9 @@ public:
     void OnPatrolButton();
     void OnDungeonButton();
     engine::Routine FadeToBattle(int Area);
+    // Draws the stage to fight from a stage table (the dungeon's or a special area's): a row at
+    // random; no stage without the table.
+    void DrawStage(const StageData* table);
     void PrepareBattle();
     void SetPartyIndex();
     void OnSkillButton(int num);

@@ -35,11 +35,6 @@ engine::Vec3 Above(const engine::Ref<Actor>& a) {
     return a ? a->transform().position() + kUp : kUp;
 }
 
-engine::PictureRef PictureOf(const engine::Ref<SpriteSet>& set, int n) {
-    const SpriteSet* s = set.get();
-    return engine::GetPicture(s ? s->Image(n) : std::string());
-}
-
 // The jealousy of an accepted proposal or a gift settled at once: every row but the partner above
 // 500 loses up to (top - 1); rows that changed outside the roster are saved with their records.
 void Jealousy(PlayerData& p, int partner, int top) {

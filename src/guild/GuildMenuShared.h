@@ -37,12 +37,6 @@ inline void SetPicture(const engine::Ref<engine::Image>& image, engine::PictureR
     if (engine::Image* i = image.get()) i->SetPicture(std::move(picture));
 }
 
-inline engine::PictureRef PictureOf(const engine::Ref<SpriteSet>& sprites, int n) {
-    const SpriteSet* set = sprites.get();
-    if (set == nullptr) return engine::GetPicture("");
-    return engine::GetPicture(set->Image(n));
-}
-
 inline std::shared_ptr<const CharacterSet> HeroRow(int row) {
     const GameManager* gm = Manager();
     return gm != nullptr && gm->HeroCharaData ? gm->HeroCharaData->Row(row) : nullptr;

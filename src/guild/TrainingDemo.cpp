@@ -18,11 +18,6 @@ namespace {
 constexpr int kSpouseRow = 11;
 constexpr int kSpousePicture = 34;
 
-engine::PictureRef PictureOf(const engine::Ref<SpriteSet>& set, int n) {
-    const SpriteSet* s = set.get();
-    return engine::GetPicture(s ? s->Image(n) : std::string());
-}
-
 void SetSprite(const engine::Ref<engine::SpriteRenderer>& r, engine::PictureRef p) {
     if (engine::SpriteRenderer* s = r.get()) s->SetPicture(std::move(p));
 }

@@ -31,6 +31,7 @@
 #include "scenes/MessageBoxTemplate.h"
 #include "scenes/SceneCaption.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/SceneWords.h"
 #include "scenes/battle/BattleScreen.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "scenes/guild/GuildHallLayout.h"
@@ -62,20 +63,10 @@ constexpr float kPanelOffDelay = 0.35f;
 constexpr float kPanelTransition = 0.25f;
 
 // The scene's own captions: panel titles and button labels.
-constexpr Words kMissionWords{"임무", "Missions", "ミッション"};
 constexpr Words kSpecialMissionWords{"특별 임무", "Special Missions", "特別ミッション"};
-constexpr Words kDungeonWords{"던전", "Dungeon", "ダンジョン"};
-constexpr Words kShopWords{"상점", "Shop", "ショップ"};
-constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
-constexpr Words kHeroWords{"영웅", "Heroes", "ヒーロー"};
 constexpr Words kMemberWords{"길드원", "Guild Members", "メンバー"};
-constexpr Words kMonsterWords{"몬스터", "Monsters", "モンスター"};
-constexpr Words kStoriesWords{"이야기", "Stories", "ストーリー"};
-constexpr Words kAchievementWords{"업적", "Achievements", "実績"};
-constexpr Words kOptionWords{"설정", "Options", "オプション"};
 constexpr Words kBattleWords{"전투", "Battle", "バトル"};
 constexpr Words kTrainingWords{"훈련", "Training", "トレーニング"};
-constexpr Words kGiftWords{"선물", "Gift", "プレゼント"};
 constexpr Words kNewClassWords{"새 직업", "New Class", "新しいクラス"};
 // ---- Elements.
 
@@ -113,9 +104,7 @@ engine::Text& Label(Object& parent, const std::string& name, Vec2 at, Vec2 size,
 // A caption of the scene's own, in the player's language.
 engine::Text& Caption(Object& parent, const std::string& name, Vec2 at, Vec2 size, int fontSize,
                       engine::TextAnchor alignment, bool title, const Words& words) {
-    engine::Text& label = TextElement(parent, name, at, size, fontSize, alignment);
-    AddCaptionWords(label, words, title);
-    return label;
+    return CaptionElement(parent, name, at, size, fontSize, words, alignment, kTextColour, title);
 }
 
 // The content of a panel slides up and grows when the panel opens, and back when it closes. Its

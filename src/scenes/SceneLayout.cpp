@@ -56,6 +56,14 @@ SceneCaption& AddCaptionWords(engine::Text& text, const Words& words, bool title
     return caption;
 }
 
+engine::Text& CaptionElement(engine::Object& parent, const std::string& name, engine::Vec2 at,
+                             engine::Vec2 size, int fontSize, const Words& words,
+                             engine::TextAnchor alignment, engine::Color colour, bool title) {
+    engine::Text& text = BestFitText(LayoutElement(parent, name, at, size), fontSize, alignment, colour);
+    AddCaptionWords(text, words, title);
+    return text;
+}
+
 void CallOnPress(engine::Button& button, const engine::Ref<GameManager>& gm, void (GameManager::*action)()) {
     button.AddListener([gm, action] {
         if (GameManager* m = gm.get()) (m->*action)();

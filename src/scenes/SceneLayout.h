@@ -42,6 +42,12 @@ engine::Text& BestFitText(engine::Object& o, int fontSize, engine::TextAnchor al
 // Gives a text the scene's own words in the player's language.
 SceneCaption& AddCaptionWords(engine::Text& text, const Words& words, bool title);
 
+// A caption of the scene's own: an element placed by its centre with a best-fit text in the player's
+// language.
+engine::Text& CaptionElement(engine::Object& parent, const std::string& name, engine::Vec2 at,
+                             engine::Vec2 size, int fontSize, const Words& words,
+                             engine::TextAnchor alignment, engine::Color colour, bool title);
+
 // The button calls action on the game manager while the manager lives.
 void CallOnPress(engine::Button& button, const engine::Ref<GameManager>& gm, void (GameManager::*action)());
 

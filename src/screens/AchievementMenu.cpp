@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 #include "progress/PlayerData.h"
 #include "screens/AchievementItem.h"
+#include "screens/ListRows.h"
 #include "services/Services.h"
 
 namespace game {
@@ -67,13 +68,8 @@ void AchievementMenu::SetItems() {
     if (LoadingIcon) LoadingIcon->SetActive(false);
     engine::Log::Debug("SetItems");
     if (!myAchievementsDesc || myAchievements.size() != myAchievementsDesc->size() || !ListRoot) return;
-    // Destroy takes effect at the end of the frame: the old rows leave the parent now so that the
-    // rows of this build are the only ones from here on.
-    const std::vector<engine::Transform*> old = ListRoot->transform().children();
-    for (engine::Transform* child : old) {
-        child->SetParent(nullptr);
-        engine::Destroy(&child->object());
-    }
+    // The old rows leave the parent now so that the rows of this build are the only ones from here on.
+    ClearRows(*ListRoot, OldRows::TakenOut);
     Items.assign(myAchievementsDesc->size(), engine::Ref<AchievementItem>());
     int k = 0;
     for (std::size_t i = 0; i < myAchievementsDesc->size(); ++i) {
@@ -82,8 +78,7 @@ void AchievementMenu::SetItems() {
         if (!((s && s->completed) || !d.hidden)) continue;
         engine::Object* row = engine::Instantiate(RowTemplate, ListRoot.get());
         if (row == nullptr) continue;
-        row->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-        row->transform().SetLocalPosition({0.0f, -kRowStep * static_cast<float>(k) - 100.0f, 0.0f});
+        PlaceRow(*row, k, kRowStep);
         AchievementItem* item = row->GetComponent<AchievementItem>();
         Items[static_cast<std::size_t>(k)] = item;
         if (item != nullptr)
@@ -91,10 +86,7 @@ void AchievementMenu::SetItems() {
         row->SetActive(true);
         ++k;
     }
-    if (myContents) {
-        const engine::Vec2 size = myContents->sizeDelta();
-        myContents->SetSizeDelta({size.x, kRowStep * static_cast<float>(k) + 300.0f});
-    }
+    if (myContents) FitRows(*myContents, k, kRowStep);
 }
 
 void AchievementMenu::ResetAchievements() {

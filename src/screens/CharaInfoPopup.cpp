@@ -131,8 +131,8 @@ void CharaInfoPopup::SetData(bool isHero, bool isMob, bool displaySummonButton, 
         const engine::Ref<SpriteSet>& sprites = isHero  ? gm->HeroSpriteData
                                                 : isMob ? gm->BossSpriteData
                                                         : gm->NPCSpriteData;
-        if (FocusImage && sprites && row->Image >= 0 && row->Image < static_cast<int>(sprites->Images.size()))
-            FocusImage->SetPicture(engine::GetPicture(sprites->Images[static_cast<std::size_t>(row->Image)]));
+        if (engine::PictureRef picture = FocusImage ? FindPicture(sprites, row->Image) : nullptr)
+            FocusImage->SetPicture(std::move(picture));
         SetText(FocusName, row->Name());
         SetText(Description, row->Description());
         const std::string level = GameManager::Str(140) + " " + std::to_string(L);

@@ -15,12 +15,6 @@ T At(const std::vector<T>& list, int i, T fallback) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : fallback;
 }
 
-engine::PictureRef Sprite(const engine::Ref<SpriteSet>& sprites, int image) {
-    const SpriteSet* set = sprites.get();
-    if (set == nullptr || image < 0 || image >= static_cast<int>(set->Images.size())) return nullptr;
-    return engine::GetPicture(set->Images[static_cast<std::size_t>(image)]);
-}
-
 }  // namespace
 
 void HeroIcon::SetIcon() {
@@ -36,7 +30,7 @@ void HeroIcon::SetIcon() {
             if (Name) Name->SetText(row->Name());
             if (Level)
                 Level->SetText(std::to_string(At(player->ClassLevel, n, 0)) + " " + GameManager::Str(140));
-            if (Icon) Icon->SetPicture(Sprite(gm->HeroSpriteData, row->Image));
+            if (Icon) Icon->SetPicture(FindPicture(gm->HeroSpriteData, row->Image));
         }
     } else if (isMob) {
         const CharacterData* table = gm->BossCharaData.get();
@@ -46,7 +40,7 @@ void HeroIcon::SetIcon() {
             if (Name) Name->SetText({});
             if (Level) Level->SetText({});
             if (Icon) {
-                Icon->SetPicture(Sprite(gm->BossSpriteData, row->Image));
+                Icon->SetPicture(FindPicture(gm->BossSpriteData, row->Image));
                 auto* rect = Icon->object().GetComponent<engine::RectTransform>();
                 if (rect != nullptr && Icon->picture()) {
                     const engine::Vec2 texture = Icon->picture()->size();
@@ -63,7 +57,7 @@ void HeroIcon::SetIcon() {
             if (Name) Name->SetText(row->Name());
             // The same English word in every language.
             if (Level) Level->SetText(std::to_string(At(player->AllGuildLevel, n, 0)) + " Level");
-            if (Icon) Icon->SetPicture(Sprite(gm->NPCSpriteData, row->Image));
+            if (Icon) Icon->SetPicture(FindPicture(gm->NPCSpriteData, row->Image));
         }
     }
     isReleased = shown;

@@ -35,10 +35,8 @@ void NewCharaMenu::Reset(int CharaNum) {
     if (row == nullptr) return;
     if (myName) myName->SetText(row->Name());
     if (myDesc) myDesc->SetText(row->Description());
-    if (myCharacter && gm->HeroSpriteData && row->Image >= 0 &&
-        row->Image < static_cast<int>(gm->HeroSpriteData->Images.size()))
-        myCharacter->SetPicture(
-            engine::GetPicture(gm->HeroSpriteData->Images[static_cast<std::size_t>(row->Image)]));
+    if (engine::PictureRef picture = myCharacter ? FindPicture(gm->HeroSpriteData, row->Image) : nullptr)
+        myCharacter->SetPicture(std::move(picture));
 }
 
 void NewCharaMenu::Play(int CharaNum) {

@@ -140,10 +140,8 @@ void TempleMenu::UpdateUI() {
         if (image != nullptr) {
             if (available) {
                 image->SetColor(engine::Color::White());
-                if (row && gm->HeroSpriteData && row->Image >= 0 &&
-                    row->Image < static_cast<int>(gm->HeroSpriteData->Images.size()))
-                    image->SetPicture(
-                        engine::GetPicture(gm->HeroSpriteData->Images[static_cast<std::size_t>(row->Image)]));
+                if (engine::PictureRef picture = row ? FindPicture(gm->HeroSpriteData, row->Image) : nullptr)
+                    image->SetPicture(std::move(picture));
             } else {
                 image->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
             }

@@ -6,19 +6,19 @@
 #include "engine/Runtime.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
+#include "screens/ListRows.h"
 #include "services/Services.h"
 
 namespace game {
+namespace {
+
+constexpr float kRowStep = 140.0f;
+
+}  // namespace
 
 void EventSceneMenu::SetItems() {
-    if (engine::Object* list = ListRoot.get()) {
-        for (std::size_t i = list->childCount(); i > 0; --i) {
-            engine::Object* row = list->GetChild(i - 1);
-            // Destroyed at the end of the frame: out of the way of this build's rows at once.
-            row->SetActive(false);
-            object().runtime().Destroy(row);
-        }
-    }
+    // Switched off, the old rows are out of the way of this build's rows at once.
+    if (engine::Object* list = ListRoot.get()) ClearRows(*list, OldRows::SwitchedOff);
     const engine::Object* data = DataRoot.get();
     const std::size_t count = data == nullptr ? 0 : data->childCount();
     Scenes.assign(count, nullptr);
@@ -35,16 +35,14 @@ void EventSceneMenu::SetItems() {
                               "The replay row template has no EventListItem");
             continue;
         }
-        row->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-        row->transform().SetLocalPosition({0.0f, -140.0f * static_cast<float>(k) - 100.0f, 0.0f});
+        PlaceRow(*row, k, kRowStep);
         Scenes[n] = item;
         item->SetData(static_cast<int>(n));
         if (!row->activeSelf()) row->SetActive(true);
         ++k;
     }
     if (count > 0) {
-        if (engine::RectTransform* contents = myContents.get())
-            contents->SetSizeDelta({contents->sizeDelta().x, 140.0f * static_cast<float>(k) + 300.0f});
+        if (engine::RectTransform* contents = myContents.get()) FitRows(*contents, k, kRowStep);
     }
     const std::string version =
         services::Services::Installed() ? services::Services::device().Version() : std::string();

@@ -59,12 +59,10 @@ ScriptLine LineOf(const EventScriptData::Columns& c, int num) {
 
 // Picture n of a sprite list; null, logged, when the list has none.
 engine::PictureRef ListSprite(const engine::Ref<SpriteSet>& list, int n, int code) {
-    const SpriteSet* set = list.get();
-    if (set == nullptr || n < 0 || static_cast<std::size_t>(n) >= set->Images.size()) {
+    engine::PictureRef picture = FindPicture(list, n);
+    if (picture == nullptr)
         engine::Log::Warning("Story: sprite code " + std::to_string(code) + " names no sprite; line skipped");
-        return nullptr;
-    }
-    return engine::GetPicture(set->Images[static_cast<std::size_t>(n)]);
+    return picture;
 }
 
 }  // namespace

@@ -8,33 +8,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/AppOptions.h"
-#include "app/DesktopApp.h"
-#include "app/ProgramScenes.h"
-#include "app/ProgramServices.h"
 #include "engine/Input.h"
-#include "engine/sdl/SdlRenderer.h"
-#include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
 #include "guild/GuildMenu.h"
 #include "progress/PlayerData.h"
-#include "support/SkipOpening.h"
+#include "support/ScriptedHallPlayer.h"
 #include "support/TempFolder.h"
 #include "widgets/MessageBox.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-engine::Vec2 Centre(const engine::Object& o) {
-    const engine::Quad q = engine::RectTransform::ToScreen(o.transform(), engine::RectTransform::RectOf(o));
-    return (q.p[0] + q.p[2]) * 0.5f;
-}
 
 engine::Object* FindNamed(engine::Object& root, std::string_view name) {
     if (root.name() == name) return &root;
@@ -43,18 +31,20 @@ engine::Object* FindNamed(engine::Object& root, std::string_view name) {
     return nullptr;
 }
 
-class Player {
+class Player : public testing_support::ScriptedHallPlayer {
 public:
-    Player(app::DesktopApp& desktop, fs::path folder, std::string name)
-        : desktop_(desktop), folder_(std::move(folder)), name_(std::move(name)) {}
+    using ScriptedHallPlayer::ScriptedHallPlayer;
 
-    bool Frame() {
-        game::GameManager* gm = game::GameManager::one.get();
-        game::GuildMenu* hall = gm ? gm->myGuildMenu.get() : nullptr;
-        if (hall == nullptr) return ++waited_ < 3000;
-        if (testing_support::SkipOpening(*gm, waited_)) return ++waited_ < 3000;
-        if (t_ == 0 && (!hall->initialized || gm->GameState != game::GS::Guild)) return ++waited_ < 3000;
-        ++t_;
+    bool giftDone_ = false, trainingStarted_ = false, trainingDone_ = false, proposed_ = false,
+         refilled_ = false, recovered_ = false, masterReloaded_ = false, masterVideoReloaded_ = false,
+         hallVideoReloaded_ = false, hallVideoRefilled_ = false, levelledUp_ = false, stockedUp_ = false,
+         smiteVideoRefilled_ = false;
+
+protected:
+    bool Step(game::GameManager& manager, game::GuildMenu& guild) override {
+        game::GameManager* gm = &manager;
+        game::GuildMenu* hall = &guild;
+        const int now = t();
         game::PlayerData& p = *game::PlayerData::one;
         // Notices the script does not look at are closed as they come.
         // (A confirmation left to them would be answered Yes without its button being tapped.)
@@ -63,9 +53,9 @@ public:
             {2600, 2660}, {2970, 3030}, {3290, 3350}, {3680, 3740}, {3790, 3850}, {3890, 3950}};
         bool looking = false;
         for (const auto& [from, to] : kLooking)
-            looking = looking || (t_ >= from && t_ <= to);
-        if (!looking && t_ % 10 == 0) CloseInitialized(gm);
-        const auto at = [this](int frame) { return t_ == frame; };
+            looking = looking || (now >= from && now <= to);
+        if (!looking && now % 10 == 0) CloseInitialized(gm);
+        const auto at = [now](int frame) { return now == frame; };
         if (at(60)) {
             p.Gold = 1000000;
             p.nowSmite = 2;
@@ -173,16 +163,6 @@ public:
         return true;
     }
 
-    void AfterFrame() {
-        if (releaseAt_ == t_) engine::Input::FeedPointerUp(tapAt_);
-    }
-
-    bool giftDone_ = false, trainingStarted_ = false, trainingDone_ = false, proposed_ = false,
-         refilled_ = false, recovered_ = false, masterReloaded_ = false, masterVideoReloaded_ = false,
-         hallVideoReloaded_ = false, hallVideoRefilled_ = false, levelledUp_ = false, stockedUp_ = false,
-         smiteVideoRefilled_ = false;
-    std::vector<fs::path> shots;
-
 private:
     void Remember(const game::PlayerData& p) {
         gold_ = p.Gold;
@@ -214,27 +194,10 @@ private:
     void TapYes(game::GameManager* gm) {
         game::MessageBox* box = gm->myMessage->openBox();
         if (box == nullptr || !box->YesNoButtonSet) return;
-        if (engine::Object* yes = box->YesNoButtonSet->Find("Yes")) TapNamed(yes);
-    }
-    void TapNamed(engine::Object* o) {
-        if (o == nullptr) return;
-        tapAt_ = Centre(*o);
-        engine::Input::FeedPointerDown(tapAt_);
-        releaseAt_ = t_ + 2;
-    }
-    void Shot(const std::string& what) {
-        const fs::path file = folder_ / (name_ + "-" + what + ".png");
-        if (desktop_.renderer()->SaveScreenshot(file.string())) shots.push_back(file);
+        TapNamed(box->YesNoButtonSet->Find("Yes"));
     }
 
-    app::DesktopApp& desktop_;
-    fs::path folder_;
-    std::string name_;
-    int t_ = 0;
-    int waited_ = 0;
     int gold_ = 0, reloads_ = 0, refills_ = 0, level_ = 0, stock_ = 0, smite_ = 0;
-    int releaseAt_ = -1;
-    engine::Vec2 tapAt_{};
 };
 
 TEST(GuildOpsShotsIntegration, GiftTrainingProposalAndServicesThroughTheirButtons) {
@@ -242,39 +205,14 @@ TEST(GuildOpsShotsIntegration, GiftTrainingProposalAndServicesThroughTheirButton
     TempFolder temp;
     const fs::path folder = keep != nullptr ? fs::path(keep) : temp.Path();
     fs::create_directories(folder);
-    std::vector<std::tuple<std::string, int, int>> cases{{"en", 540, 960}};
-    if (keep != nullptr) {
-        cases.clear();
-        for (const char* language : {"ko", "en", "ja"})
-            for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}})
-                cases.emplace_back(language, w, h);
-    }
-    for (const auto& [language, width, height] : cases) {
-        TempFolder profile;
-        app::AppOptions options;
-        options.headless = true;
-        options.width = width;
-        options.height = height;
-        options.frames = 100000;
-        options.profile = profile.Path().string();
-        // Short simulated videos that are ready soon after start and after each show.
-        options.settings = {{"device.language", language},
-                            {"device.reachability", "none"},
-                            {"ads.game_id", "ops-test"},
-                            {"ads.countdown", "1"},
-                            {"ads.load_seconds", "0.2"}};
-        app::ProgramServices programServices(options);
-        app::DesktopApp desktop(options);
-        desktop.SetStart(app::StartProgram);
-        const std::string name =
-            language + "-" + std::to_string(width) + "x" + std::to_string(height) + "-ops";
-        Player player(desktop, folder, name);
-        desktop.SetQuitCheck([&player] {
-            const bool more = player.Frame();
-            player.AfterFrame();
-            return !more;
-        });
-        EXPECT_EQ(desktop.Run(), 0) << name;
+    // Short simulated videos that are ready soon after start and after each show.
+    const testing_support::Settings videos{
+        {"ads.game_id", "ops-test"}, {"ads.countdown", "1"}, {"ads.load_seconds", "0.2"}};
+    for (const testing_support::ShotCase& c : testing_support::ShotCases(keep != nullptr)) {
+        testing_support::ShotProgram program(c, videos);
+        const std::string name = c.Name() + "-ops";
+        Player player(program.desktop(), folder, name);
+        EXPECT_EQ(player.Run(), 0) << name;
         EXPECT_TRUE(player.giftDone_) << name;
         EXPECT_TRUE(player.trainingStarted_) << name;
         EXPECT_TRUE(player.trainingDone_) << name;
@@ -288,7 +226,7 @@ TEST(GuildOpsShotsIntegration, GiftTrainingProposalAndServicesThroughTheirButton
         EXPECT_TRUE(player.levelledUp_) << name;
         EXPECT_TRUE(player.stockedUp_) << name;
         EXPECT_TRUE(player.smiteVideoRefilled_) << name;
-        EXPECT_EQ(player.shots.size(), 7u) << name;
+        EXPECT_EQ(player.shots().size(), 7u) << name;
     }
 }
 

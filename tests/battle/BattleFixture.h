@@ -35,6 +35,8 @@
 #include "progress/ProgressTestRecord.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "services/JsonRows.h"
+#include "support/BossBars.h"
+#include "support/CharacterColumns.h"
 #include "support/ScopedScreen.h"
 
 namespace battle_test {
@@ -44,19 +46,7 @@ using Column = std::pair<const char*, std::string>;
 // A character row with every column the table reads, zero unless given: a plain melee fighter
 // with 100 HP that strikes for 10 once a second.
 inline services::JsonRows::Row CharaRow(const std::string& name, std::initializer_list<Column> columns) {
-    services::JsonRows::Row row;
-    for (const char* column :
-         {"Level",   "Faction",  "ClassType", "Race",     "Gender",     "Image",     "BaseHP",
-          "GrowHP",  "maxMP",    "Stamina",   "AttType",  "Projectile", "AttEffect", "Attack",
-          "Magic",   "Range",    "Pdef",      "Mdef",     "Delay",      "Speed",     "AttDly",
-          "Combo",   "CritRate", "CritMulti", "Skill1",   "S1CD",       "S1Target",  "S1Mana",
-          "S1Param", "S1PType",  "S1Param2",  "S1Effect", "Skill2",     "S2CD",      "S2Target",
-          "S2Mana",  "S2Param",  "S2PType",   "S2Param2", "S2Effect",   "Join"})
-        row.Set(column, "0");
-    for (const char* column : {"S1Name", "S1Name_Japanese", "S1Name_English", "S2Name", "S2Name_Japanese",
-                               "S2Name_English", "Description", "Description_Japanese", "Description_English",
-                               "Class", "Class_Japanese", "Class_English"})
-        row.Set(column, "");
+    services::JsonRows::Row row = testing_support::BlankCharacterRow();
     row.Set("Name", name);
     row.Set("Name_Japanese", name);
     row.Set("Name_English", name);
@@ -144,20 +134,7 @@ protected:
         canvas.AddComponent<engine::Canvas>();
         gm->myUICanvas = &canvas;
 
-        engine::Object& barsObject = rt.CreateObject("BossUI", &canvas);
-        bars = &barsObject.AddComponent<game::BossUI>();
-        for (int i = 0; i < 5; ++i) {
-            engine::Object& bar = rt.CreateObject("Bar" + std::to_string(i), &barsObject);
-            rt.CreateObject("Fill", &bar).AddComponent<engine::Image>();
-            rt.CreateObject("Back", &bar);
-            rt.CreateObject("Name", &bar).AddComponent<engine::Text>();
-            rt.CreateObject("HP", &bar).AddComponent<engine::Text>();
-            rt.CreateObject("Highlight", &bar).AddComponent<engine::Image>();
-            if (i < 4)
-                bars->BossHPUIs.emplace_back(&bar);
-            else
-                bars->bigBossHPUI = &bar;
-        }
+        bars = &testing_support::BuildBossBars(rt, canvas);
         gm->myBossUI = bars;
 
         battleRoot = &rt.CreateObject("set_Battle");

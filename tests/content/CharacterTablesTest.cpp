@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "support/CharacterColumns.h"
+
 namespace {
 
 using content_test::LoadContent;
@@ -41,17 +43,7 @@ const TableFile kTables[] = {
     {Table::Monster, "tables/BossCharaData.json", "sprites/BossSpriteData.json", 56},
 };
 
-const char* const kIntColumns[] = {
-    "Level",   "Faction",  "ClassType", "Race",       "Gender",    "Image",   "BaseHP",   "GrowHP",
-    "maxMP",   "Stamina",  "AttType",   "Projectile", "AttEffect", "Skill1",  "S1Target", "S1Mana",
-    "S1PType", "S1Effect", "Skill2",    "S2Target",   "S2Mana",    "S2PType", "S2Effect", "Join",
-};
-const char* const kFloatColumns[] = {
-    "Size",  "Attack",   "Magic",     "Range", "Pdef",    "Mdef",     "Delay", "Speed",   "AttDly",
-    "Combo", "CritRate", "CritMulti", "S1CD",  "S1Param", "S1Param2", "S2CD",  "S2Param", "S2Param2",
-};
 const char* const kTextColumns[] = {"Name", "Class", "Description"};
-const char* const kLanguageSuffixes[] = {"", "_Japanese", "_English"};
 
 // The target modes each skill kind acts on and has a description text for.
 const std::map<int, std::set<int>> kModesOfKind = {
@@ -138,10 +130,10 @@ TEST_F(CharacterTablesTest, RowsSitAtTheirNumberWithEveryColumn) {
                 EXPECT_TRUE(row.contains(it.key())) << What(t, k) << " has no column " << it.key();
             }
             EXPECT_EQ(row.size(), notes.size()) << What(t, k) << " has a column the notes do not list";
-            for (const char* c : kIntColumns) {
+            for (const char* c : testing_support::kCharacterIntColumns) {
                 EXPECT_TRUE(row.contains(c) && row[c].is_number_integer()) << What(t, k) << " " << c;
             }
-            for (const char* c : kFloatColumns) {
+            for (const char* c : testing_support::kCharacterFloatColumns) {
                 EXPECT_TRUE(row.contains(c) && row[c].is_number()) << What(t, k) << " " << c;
             }
         }
@@ -152,7 +144,7 @@ TEST_F(CharacterTablesTest, TextsInThreeLanguagesOnOneLine) {
     for (const TableFile& t : kTables) {
         for (int k = 0; k < static_cast<int>(Count(t.table)); ++k) {
             const json& row = Row(t.table, k);
-            for (const char* suffix : kLanguageSuffixes) {
+            for (const char* suffix : testing_support::kLanguageSuffixes) {
                 for (const char* column : kTextColumns) {
                     const std::string name = std::string(column) + suffix;
                     const std::string text = row.value(name, std::string());

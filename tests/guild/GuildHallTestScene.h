@@ -11,17 +11,13 @@
 #include "guild/GuildCharacterIcon.h"
 #include "guild/GuildMenu.h"
 #include "services/JsonRows.h"
+#include "support/CharacterColumns.h"
 
 namespace guild_test {
 
 // A character row with every column the table reads; names carry the row number and the language.
 inline services::JsonRows::Row CharacterRow(const std::string& who, int n, int stamina, int join) {
-    services::JsonRows::Row row;
-    for (const char* column :
-         {"Level",      "Faction",   "ClassType", "Race",   "Gender",   "Size",     "AttType",
-          "Projectile", "AttEffect", "Range",     "Combo",  "S1Target", "S1Mana",   "S1PType",
-          "S1Param2",   "S1Effect",  "S2Target",  "S2Mana", "S2PType",  "S2Param2", "S2Effect"})
-        row.Set(column, "0");
+    services::JsonRows::Row row = testing_support::BlankCharacterRow();
     const auto set = [&row](const char* column, const std::string& value) { row.Set(column, value); };
     set("Level", "1");
     set("BaseHP", "100");

@@ -18,6 +18,7 @@
 #include "progress/ProgressTestRecord.h"
 #include "scenes/MessageBoxTemplate.h"
 #include "services/JsonRows.h"
+#include "support/CharacterColumns.h"
 #include "widgets/MessageBox.h"
 #include "widgets/MessageManager.h"
 
@@ -31,19 +32,7 @@ inline std::string AchievementId(int a) {
 // A hero-class row with the columns the table reads: class name "Class <n>" in every language and
 // picture n.
 inline services::JsonRows::Row HeroRow(int n) {
-    services::JsonRows::Row row;
-    for (const char* column :
-         {"Level",   "Faction",  "ClassType", "Race",     "Gender",     "Size",      "BaseHP",
-          "GrowHP",  "maxMP",    "Stamina",   "AttType",  "Projectile", "AttEffect", "Attack",
-          "Magic",   "Range",    "Pdef",      "Mdef",     "Delay",      "Speed",     "AttDly",
-          "Combo",   "CritRate", "CritMulti", "Skill1",   "S1CD",       "S1Target",  "S1Mana",
-          "S1Param", "S1PType",  "S1Param2",  "S1Effect", "Skill2",     "S2CD",      "S2Target",
-          "S2Mana",  "S2Param",  "S2PType",   "S2Param2", "S2Effect",   "Join"})
-        row.Set(column, "0");
-    for (const char* column :
-         {"S1Name", "S1Name_Japanese", "S1Name_English", "S2Name", "S2Name_Japanese", "S2Name_English",
-          "Description", "Description_Japanese", "Description_English"})
-        row.Set(column, "");
+    services::JsonRows::Row row = testing_support::BlankCharacterRow();
     const std::string name = "Hero " + std::to_string(n);
     const std::string cls = "Class " + std::to_string(n);
     row.Set("Name", name);

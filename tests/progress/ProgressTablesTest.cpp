@@ -4,6 +4,7 @@
 
 #include "data/CharacterData.h"
 #include "services/JsonRows.h"
+#include "support/CharacterColumns.h"
 #include "support/FakeServices.h"
 #include "support/HeadlessDriver.h"
 
@@ -11,19 +12,7 @@ namespace {
 
 // A character row with every column the table reads; numbers 0 unless given.
 services::JsonRows::Row Member(const char* name, const char* level, const char* faction, const char* join) {
-    services::JsonRows::Row row;
-    for (const char* column :
-         {"ClassType", "Race",     "Gender",     "Image",     "Size",    "BaseHP",   "GrowHP",    "maxMP",
-          "Stamina",   "AttType",  "Projectile", "AttEffect", "Attack",  "Magic",    "Range",     "Pdef",
-          "Mdef",      "Delay",    "Speed",      "AttDly",    "Combo",   "CritRate", "CritMulti", "Skill1",
-          "S1CD",      "S1Target", "S1Mana",     "S1Param",   "S1PType", "S1Param2", "S1Effect",  "Skill2",
-          "S2CD",      "S2Target", "S2Mana",     "S2Param",   "S2PType", "S2Param2", "S2Effect"})
-        row.Set(column, "0");
-    for (const char* column :
-         {"Name_Japanese", "Name_English", "Class", "Class_Japanese", "Class_English", "S1Name",
-          "S1Name_Japanese", "S1Name_English", "S2Name", "S2Name_Japanese", "S2Name_English", "Description",
-          "Description_Japanese", "Description_English"})
-        row.Set(column, "");
+    services::JsonRows::Row row = testing_support::BlankCharacterRow();
     row.Set("Name", name);
     row.Set("Level", level);
     row.Set("Faction", faction);

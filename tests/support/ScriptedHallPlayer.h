@@ -45,8 +45,11 @@ inline std::vector<ShotCase> ShotCases(bool keep) {
     return cases;
 }
 
-// Headless options for the case, on its own profile and with no network.
-inline app::AppOptions ShotOptions(const ShotCase& c, const std::filesystem::path& profile) {
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// Headless options for the case, on its own profile and with no network; `more` settings follow.
+inline app::AppOptions ShotOptions(const ShotCase& c, const std::filesystem::path& profile,
+                                   const Settings& more = {}) {
     app::AppOptions options;
     options.headless = true;
     options.width = c.width;
@@ -54,14 +57,15 @@ inline app::AppOptions ShotOptions(const ShotCase& c, const std::filesystem::pat
     options.frames = 100000;
     options.profile = profile.string();
     options.settings = {{"device.language", c.language}, {"device.reachability", "none"}};
+    options.settings.insert(options.settings.end(), more.begin(), more.end());
     return options;
 }
 
 // The program of one case, from a fresh profile of its own, ready to run.
 class ShotProgram {
 public:
-    explicit ShotProgram(const ShotCase& c)
-        : options_(ShotOptions(c, profile_.Path())), services_(options_), desktop_(options_) {
+    explicit ShotProgram(const ShotCase& c, const Settings& more = {})
+        : options_(ShotOptions(c, profile_.Path(), more)), services_(options_), desktop_(options_) {
         desktop_.SetStart(app::StartProgram);
     }
 

@@ -25,6 +25,7 @@
 #include "flow/GameManager.h"
 #include "scenes/SceneCaption.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/SceneWords.h"
 #include "scenes/battle/BattleReadOuts.h"
 #include "scenes/battle/FighterTemplates.h"
 #include "scenes/screens/ScreenLayout.h"
@@ -42,7 +43,6 @@ constexpr Color kHPColour{0.25f, 0.8f, 0.3f, 1.0f};
 constexpr Color kMPColour{0.25f, 0.5f, 0.95f, 1.0f};
 constexpr Color kEnemyHPColour{0.85f, 0.2f, 0.2f, 1.0f};
 constexpr Words kFightWords{"출격", "Fight", "出撃"};
-constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
 // The ready gauges of the leave, two skill and smite buttons.
 constexpr std::array<Color, 4> kGaugeColours{Color{0.0f, 0.0f, 0.0f, 0.0f}, Color{0.3f, 0.6f, 1.0f, 0.55f},
                                              Color{0.6f, 0.4f, 1.0f, 0.55f}, Color{0.85f, 0.6f, 0.1f, 0.55f}};

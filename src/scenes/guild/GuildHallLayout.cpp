@@ -18,6 +18,8 @@
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/SceneWords.h"
+#include "scenes/guild/GuildLayout.h"
 #include "scenes/guild/TownLifeCover.h"
 #include "widgets/BackImageSet.h"
 #include "widgets/BackgroundControl.h"
@@ -33,18 +35,15 @@
 namespace game {
 namespace {
 
+using namespace guild_layout;
 using engine::Color;
 using engine::Object;
 using engine::TextAnchor;
 using engine::Vec2;
 using engine::Vec3;
 
-// Light text on dark plates: the cream reads at well over 4.5:1 on every plate below.
-constexpr Color kCream = kSceneInk;
 constexpr Color kDim{0.78f, 0.80f, 0.86f, 1.0f};
-constexpr Color kPlate{0.03f, 0.04f, 0.08f, 0.88f};
 constexpr Color kSlotPlate{0.09f, 0.10f, 0.16f, 0.95f};
-constexpr Color kBarBack{0.20f, 0.20f, 0.26f, 1.0f};
 constexpr Color kStamina{0.35f, 0.80f, 0.35f, 1.0f};
 constexpr Color kLove{0.92f, 0.35f, 0.55f, 1.0f};
 constexpr Color kExp{0.40f, 0.70f, 1.0f, 1.0f};
@@ -54,21 +53,9 @@ constexpr float kFrameHeight = 1920.0f;
 constexpr int kSlotsFirstRow = 5;
 
 // The hall's own captions.
-constexpr Words kPartyWords{"파티", "Party", "パーティー"};
-constexpr Words kMissionWords{"임무", "Missions", "ミッション"};
 constexpr Words kSpecialMissionWords{"특별 임무", "Special", "特別ミッション"};
-constexpr Words kDungeonWords{"던전", "Dungeon", "ダンジョン"};
-constexpr Words kShopWords{"상점", "Shop", "ショップ"};
-constexpr Words kSmiteWords{"천벌", "Smite", "天罰"};
 constexpr Words kGuildMasterWords{"길드 마스터", "Master", "マスター"};
-constexpr Words kHeroWords{"영웅", "Heroes", "ヒーロー"};
-constexpr Words kMemberWords{"길드원", "Members", "メンバー"};
-constexpr Words kMonsterWords{"몬스터", "Monsters", "モンスター"};
-constexpr Words kStoriesWords{"이야기", "Stories", "ストーリー"};
-constexpr Words kAchievementWords{"업적", "Achievements", "実績"};
-constexpr Words kOptionWords{"설정", "Options", "オプション"};
 constexpr Words kHomeWords{"길드", "Guild", "ギルド"};
-constexpr Words kGiftWords{"선물", "Gift", "プレゼント"};
 constexpr Words kBackWords{"돌아가기", "Back", "戻る"};
 constexpr Words kRecoverWords{"스태미나 회복", "Restore stamina", "スタミナ回復"};
 constexpr Words kReloadWords{"새 명단", "New roster", "新しい名簿"};
@@ -79,17 +66,9 @@ constexpr Words kSelectWords{"여기를 눌러 배치", "Tap to place here", "�
 
 // ---- Elements, placed by their centre relative to the parent's centre.
 
-Object& Box(Object& parent, const std::string& name, Vec2 centre, Vec2 size) {
-    return LayoutElement(parent, name, centre, size);
-}
-
 // A point of the 1080 x 1920 frame: x from the centre, `top` pixels down from the top edge.
 Vec2 At(float x, float top) {
     return {x, kFrameHeight / 2.0f - top};
-}
-
-engine::Image& Plate(Object& o, Color colour, bool takesPresses = false) {
-    return FillImage(o, colour, takesPresses);
 }
 
 engine::Image& Pic(Object& o, std::string_view picture, bool takesPresses = false) {
@@ -98,57 +77,6 @@ engine::Image& Pic(Object& o, std::string_view picture, bool takesPresses = fals
     image.SetPreserveAspect(true);
     image.SetRaycastTarget(takesPresses);
     return image;
-}
-
-// A bar filling from its left edge: its horizontal scale is its share.
-engine::Image& Bar(Object& parent, const std::string& name, Vec2 centre, Vec2 size, Color colour) {
-    Object& back = Box(parent, name + "Back", centre, size);
-    Plate(back, kBarBack);
-    Object& fill = Box(back, name, {-size.x / 2.0f, 0.0f}, size);
-    fill.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
-    fill.GetComponent<engine::RectTransform>()->SetAnchoredPosition({-size.x / 2.0f, 0.0f});
-    return Plate(fill, colour);
-}
-
-engine::Text& TextOn(Object& o, int fontSize, TextAnchor alignment, Color colour) {
-    return BestFitText(o, fontSize, alignment, colour);
-}
-
-// A text the code fills; it follows the language's font.
-engine::Text& Written(Object& parent, const std::string& name, Vec2 centre, Vec2 size, int fontSize,
-                      TextAnchor alignment, Color colour = kCream) {
-    Object& o = Box(parent, name, centre, size);
-    engine::Text& label = TextOn(o, fontSize, alignment, colour);
-    o.AddComponent<FontChanger>();
-    return label;
-}
-
-// A caption of the hall's own, in the player's language.
-engine::Text& Said(Object& parent, const std::string& name, Vec2 centre, Vec2 size, int fontSize,
-                   const game::Words& words, TextAnchor alignment = TextAnchor::MiddleCenter,
-                   bool title = false) {
-    Object& o = Box(parent, name, centre, size);
-    engine::Text& label = TextOn(o, fontSize, alignment, kCream);
-    AddCaptionWords(label, words, title);
-    return label;
-}
-
-// A button with the game's button picture and a caption.
-engine::Button& Pressable(Object& parent, const std::string& name, Vec2 centre, Vec2 size,
-                          const game::Words& words, int fontSize = 40) {
-    Object& o = Box(parent, name, centre, size);
-    Pic(o, kButtonPicture, true).SetPreserveAspect(false);
-    auto& button = o.AddComponent<engine::Button>();
-    Said(o, "Label", {0.0f, 0.0f}, {size.x - 28.0f, size.y - 14.0f}, fontSize, words);
-    return button;
-}
-
-engine::Button& ManagerPressable(Object& parent, const std::string& name, Vec2 centre, Vec2 size,
-                                 const game::Words& words, const engine::Ref<GameManager>& gm,
-                                 void (GameManager::*action)(), int fontSize = 40) {
-    engine::Button& button = Pressable(parent, name, centre, size, words, fontSize);
-    CallOnPress(button, gm, action);
-    return button;
 }
 
 // A panel that the game manager or the hall switches with its transition.
@@ -291,7 +219,7 @@ void BuildNavigation(Object& menu, GameManager& gm, const engine::Ref<GameManage
         {"SmiteButton", kSmiteWords, &GameManager::OnSmiteUpgadeButton},
         {"GuildMasterButton", kGuildMasterWords, &GameManager::OnGuildMasterButton},
         {"HeroButton", kHeroWords, &GameManager::OnHeroButton},
-        {"NPCButton", kMemberWords, &GameManager::OnNPCButton},
+        {"NPCButton", kMembersWords, &GameManager::OnNPCButton},
         {"MobButton", kMonsterWords, &GameManager::OnMobButton},
         {"EventButton", kStoriesWords, &GameManager::OnEventButton},
         {"AchievementButton", kAchievementWords, &GameManager::OnAchievementButton},

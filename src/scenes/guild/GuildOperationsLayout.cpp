@@ -17,18 +17,18 @@
 #include "scenes/SceneCaption.h"
 #include "scenes/SceneLayout.h"
 #include "scenes/guild/GuildHallLayout.h"
+#include "scenes/guild/GuildLayout.h"
 
 namespace game {
 namespace {
 
+using namespace guild_layout;
 using engine::Color;
 using engine::Object;
 using engine::TextAnchor;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kCream = kSceneInk;
-constexpr Color kPlate{0.03f, 0.04f, 0.08f, 0.88f};
 constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.45f};
 // The world spot of the scenes: the middle of the view, in front of the town.
 constexpr Vec3 kStage{0.0f, 0.5f, 0.0f};
@@ -39,42 +39,16 @@ constexpr Words kReloadVideoWords{"광고로 부르기", "Call (video)", "動画
 constexpr Words kExpWords{"경험치", "EXP", "経験値"};
 constexpr Words kLoveWords{"호감도", "Affection", "好感度"};
 
-Object& Box(Object& parent, const std::string& name, Vec2 centre, Vec2 size) {
-    return LayoutElement(parent, name, centre, size);
+// The read-outs' captions also carry a font switch.
+engine::Text& ReadOutCaption(Object& parent, const std::string& name, Vec2 centre, Vec2 size, int fontSize,
+                             const Words& words) {
+    return Said(parent, name, centre, size, fontSize, words, TextAnchor::MiddleCenter, false,
+                CaptionFont::AlsoSwitch);
 }
 
-engine::Image& Plate(Object& o, Color colour) {
-    return FillImage(o, colour, false);
-}
-
-engine::Text& Written(Object& parent, const std::string& name, Vec2 centre, Vec2 size, int fontSize) {
-    Object& o = Box(parent, name, centre, size);
-    engine::Text& label = BestFitText(o, fontSize, TextAnchor::MiddleCenter, kCream);
-    o.AddComponent<FontChanger>();
-    return label;
-}
-
-engine::Text& Said(Object& parent, const std::string& name, Vec2 centre, Vec2 size, int fontSize,
-                   const Words& words) {
-    engine::Text& label = Written(parent, name, centre, size, fontSize);
-    AddCaptionWords(label, words, false);
-    return label;
-}
-
-void Listen(engine::Button& button, GameManager& gm, void (GameManager::*action)()) {
-    CallOnPress(button, &gm, action);
-}
-
-engine::Button& Pressable(Object& parent, const std::string& name, Vec2 centre, Vec2 size, const Words& words,
-                          GameManager& gm, void (GameManager::*action)()) {
-    Object& o = Box(parent, name, centre, size);
-    auto& image = o.AddComponent<engine::Image>();
-    image.SetPicture(engine::GetPicture(kButtonPicture));
-    image.SetRaycastTarget(true);
-    auto& button = o.AddComponent<engine::Button>();
-    Said(o, "Label", {0.0f, 0.0f}, {size.x - 28.0f, size.y - 14.0f}, 34, words);
-    Listen(button, gm, action);
-    return button;
+engine::Button& OperationButton(Object& parent, const std::string& name, Vec2 centre, Vec2 size,
+                                const Words& words, GameManager& gm, void (GameManager::*action)()) {
+    return ManagerPressable(parent, name, centre, size, words, &gm, action, 34, CaptionFont::AlsoSwitch);
 }
 
 // Makes an existing object pressable for action (a marker that has no button of its own).
@@ -83,7 +57,7 @@ void PressableAt(Object* o, GameManager& gm, void (GameManager::*action)()) {
     if (auto* image = o->GetComponent<engine::Image>()) image->SetRaycastTarget(true);
     engine::Button* button = o->GetComponent<engine::Button>();
     if (button == nullptr) button = &o->AddComponent<engine::Button>();
-    Listen(*button, gm, action);
+    CallOnPress(*button, &gm, action);
 }
 
 // The first object named name below root, depth first.
@@ -109,18 +83,22 @@ engine::SpriteRenderer& ShadowOf(Object& parent, const std::string& name, Vec3 a
     return s;
 }
 
-// A bar whose horizontal scale is its share, pivoted at its left edge.
-engine::Image& Bar(Object& parent, const std::string& name, Vec2 centre, Vec2 size, Color colour) {
-    Object& back = Box(parent, name + "Back", centre, size);
-    Plate(back, {0.15f, 0.15f, 0.2f, 1.0f});
-    Object& fill = Box(back, name, {-size.x / 2.0f, 0.0f}, size);
-    fill.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
-    return Plate(fill, colour);
+// The read-outs' bars stand on a darker backing than the hall's.
+constexpr Color kReadOutBarBack{0.15f, 0.15f, 0.2f, 1.0f};
+
+// Where a scene's read-outs go: over its state panel, lightened so that the scene shows through,
+// or over the canvas when there is no panel.
+Object& ReadOutsOver(Object* panel, Object& canvas) {
+    if (panel == nullptr) return canvas;
+    if (auto* image = panel->GetComponent<engine::Image>()) image->SetColor({0.04f, 0.05f, 0.09f, 0.25f});
+    return *panel;
 }
 
-void LightenPanel(Object* panel) {
-    if (panel == nullptr) return;
-    if (auto* image = panel->GetComponent<engine::Image>()) image->SetColor({0.04f, 0.05f, 0.09f, 0.25f});
+// The title plate at the top of a scene; its text is filled by the scene.
+engine::Text& SceneTitle(Object& over, const std::string& name) {
+    Object& top = Box(over, name, {0.0f, 500.0f}, {1000.0f, 110.0f});
+    Plate(top, kPlate);
+    return Written(top, "titleText", {0.0f, 0.0f}, {960.0f, 100.0f}, 52);
 }
 
 void BuildTraining(engine::Runtime& rt, Object& canvas, GameManager& gm) {
@@ -141,24 +119,22 @@ void BuildTraining(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     root.SetActive(false);
     gm.myTrainingdemo = &demo;
 
-    Object* panel = gm.Panel_Training.get();
-    LightenPanel(panel);
-    Object& over = panel ? *panel : canvas;
-    Object& top = Box(over, "TrainingTitle", {0.0f, 500.0f}, {1000.0f, 110.0f});
-    Plate(top, kPlate);
-    demo.titleText = &Written(top, "titleText", {0.0f, 0.0f}, {960.0f, 100.0f}, 52);
+    Object& over = ReadOutsOver(gm.Panel_Training.get(), canvas);
+    demo.titleText = &SceneTitle(over, "TrainingTitle");
     Object& readouts = Box(over, "TrainingReadouts", {0.0f, -560.0f}, {1000.0f, 220.0f});
     Plate(readouts, kPlate);
-    Said(readouts, "ExpCaption", {-380.0f, 50.0f}, {200.0f, 60.0f}, 36, kExpWords);
-    demo.ExpFill = &Bar(readouts, "ExpFill", {40.0f, 50.0f}, {560.0f, 36.0f}, {0.35f, 0.75f, 1.0f, 1.0f});
+    ReadOutCaption(readouts, "ExpCaption", {-380.0f, 50.0f}, {200.0f, 60.0f}, 36, kExpWords);
+    demo.ExpFill = &Bar(readouts, "ExpFill", {40.0f, 50.0f}, {560.0f, 36.0f}, {0.35f, 0.75f, 1.0f, 1.0f},
+                        kReadOutBarBack);
     demo.ExpText = &Written(readouts, "ExpText", {400.0f, 50.0f}, {160.0f, 60.0f}, 36);
-    Said(readouts, "LoveCaption", {-380.0f, -50.0f}, {200.0f, 60.0f}, 36, kLoveWords);
-    demo.LoveFill = &Bar(readouts, "LoveFill", {40.0f, -50.0f}, {560.0f, 36.0f}, {1.0f, 0.45f, 0.6f, 1.0f});
+    ReadOutCaption(readouts, "LoveCaption", {-380.0f, -50.0f}, {200.0f, 60.0f}, 36, kLoveWords);
+    demo.LoveFill = &Bar(readouts, "LoveFill", {40.0f, -50.0f}, {560.0f, 36.0f}, {1.0f, 0.45f, 0.6f, 1.0f},
+                         kReadOutBarBack);
     demo.LoveText = &Written(readouts, "LoveText", {400.0f, -50.0f}, {160.0f, 60.0f}, 30);
     Object& result = Box(over, "ResultUI", {0.0f, -300.0f}, {700.0f, 120.0f});
     Plate(result, {0.55f, 0.35f, 0.08f, 0.92f});
-    Said(result, "ResultCaption", {0.0f, 0.0f}, {660.0f, 100.0f}, 56,
-         Words{"훈련 종료!", "Training over!", "訓練終了！"});
+    ReadOutCaption(result, "ResultCaption", {0.0f, 0.0f}, {660.0f, 100.0f}, 56,
+                   Words{"훈련 종료!", "Training over!", "訓練終了！"});
     result.SetActive(false);
     demo.ResultUI = &result;
 }
@@ -185,12 +161,7 @@ void BuildGift(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     root.SetActive(false);
     gm.myGiftdemo = &demo;
 
-    Object* panel = gm.Panel_Gift.get();
-    LightenPanel(panel);
-    Object& over = panel ? *panel : canvas;
-    Object& top = Box(over, "GiftTitle", {0.0f, 500.0f}, {1000.0f, 110.0f});
-    Plate(top, kPlate);
-    demo.titleText = &Written(top, "titleText", {0.0f, 0.0f}, {960.0f, 100.0f}, 52);
+    demo.titleText = &SceneTitle(ReadOutsOver(gm.Panel_Gift.get(), canvas), "GiftTitle");
 }
 
 }  // namespace
@@ -212,18 +183,18 @@ void BindGuildOperations(Object& canvas, GameManager& gm) {
     // gift: the stat sheet under the member line stays clear.
     if (Object* member = FindNamed(canvas, "FocusMenuForNPC"))
         if (FindNamed(*member, "TrainingButton") == nullptr) {
-            Pressable(*member, "TrainingButton", {425.0f, 100.0f}, {185.0f, 80.0f}, kTrainWords, gm,
-                      &GameManager::Training);
-            Pressable(*member, "DivorceButton", {234.0f, 100.0f}, {185.0f, 80.0f}, kDivorceWords, gm,
-                      &GameManager::Divorce);
+            OperationButton(*member, "TrainingButton", {425.0f, 100.0f}, {185.0f, 80.0f}, kTrainWords, gm,
+                            &GameManager::Training);
+            OperationButton(*member, "DivorceButton", {234.0f, 100.0f}, {185.0f, 80.0f}, kDivorceWords, gm,
+                            &GameManager::Divorce);
         }
 
     if (gm.GuildMasterMenu) {
         Object& master = gm.GuildMasterMenu->object();
         if (FindNamed(master, "ADReloadButton") == nullptr) {
             if (Object* back = FindNamed(master, "ReloadButtonBack"))
-                Pressable(*back, "ADReloadButton", {0.0f, kVideoCallY}, {420.0f, 90.0f}, kReloadVideoWords,
-                          gm, &GameManager::ButtonADReloadCharacter);
+                OperationButton(*back, "ADReloadButton", {0.0f, kVideoCallY}, {420.0f, 90.0f},
+                                kReloadVideoWords, gm, &GameManager::ButtonADReloadCharacter);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "data/CharacterData.h"
 #include "flow/GameManager.h"
+#include "scenes/SceneWords.h"
 #include "scenes/screens/ScreenLayout.h"
 #include "screens/CharaInfoPopup.h"
 #include "screens/HeroIcon.h"
@@ -26,11 +27,7 @@ constexpr Vec2 kGridSize{1000.0f, 1260.0f};
 constexpr Vec2 kCellPitch{165.0f, 205.0f};
 constexpr int kMinColumns = 6;
 constexpr int kMaxColumns = 10;
-constexpr Words kHeroTabWords{"영웅", "Heroes", "ヒーロー"};
-constexpr Words kMemberTabWords{"길드원", "Members", "メンバー"};
-constexpr Words kMonsterTabWords{"몬스터", "Monsters", "モンスター"};
 constexpr Words kDrawWords{"새 직업 뽑기", "Draw a Class", "クラスを引く"};
-constexpr Words kOkWords{"확인", "OK", "OK"};
 
 engine::Button& WordsButton(engine::Object& parent, const std::string& name, Vec2 at, Vec2 size,
                             const Words& words, std::function<void()> action) {
@@ -117,9 +114,9 @@ void BuildCharacterList(engine::Object& content, HeroMenu& menu, const engine::R
         void (GameManager::*open)();
         engine::Ref<engine::Image> HeroMenu::*field;
     };
-    const Tab tabs[] = {{"HeroTab", kHeroTabWords, &GameManager::OnHeroButton, &HeroMenu::HeroTab},
-                        {"NPCTab", kMemberTabWords, &GameManager::OnNPCButton, &HeroMenu::NPCTab},
-                        {"MobTab", kMonsterTabWords, &GameManager::OnMobButton, &HeroMenu::MobTab}};
+    const Tab tabs[] = {{"HeroTab", kHeroWords, &GameManager::OnHeroButton, &HeroMenu::HeroTab},
+                        {"NPCTab", kMembersWords, &GameManager::OnNPCButton, &HeroMenu::NPCTab},
+                        {"MobTab", kMonsterWords, &GameManager::OnMobButton, &HeroMenu::MobTab}};
     for (int t = 0; t < 3; ++t) {
         const auto open = tabs[t].open;
         engine::Button& b =

@@ -4,6 +4,7 @@
 
 #include "engine/ui/PictureSource.h"
 #include "flow/GameManager.h"
+#include "scenes/SceneWords.h"
 #include "scenes/screens/ScreenLayout.h"
 #include "screens/DungeonMenu.h"
 #include "screens/MissionItem.h"
@@ -22,8 +23,6 @@ constexpr int kLeaderboardButtonText = 440;
 constexpr std::string_view kStageIcon = "attacks/sword-human.png";
 constexpr std::string_view kBossIcon = "items/flame-sword.png";
 constexpr std::string_view kEventIcon = "icons/crossed_sword_and_hammer.png";
-
-constexpr Words kPartyWords{"파티", "Party", "パーティー"};
 
 constexpr float kRowTop = 300.0f;
 constexpr float kRowStep = 170.0f;

@@ -4,6 +4,7 @@
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "scenes/SceneWords.h"
 #include "scenes/screens/ScreenLayout.h"
 #include "screens/OptionMenu.h"
 
@@ -20,7 +21,6 @@ constexpr Words kCloudWords{"클라우드 저장", "Cloud Save", "クラウド�
 constexpr Words kLanguageWords{"언어", "Language", "言語"};
 constexpr Words kTiltWords{"배경 움직임", "Background Tilt", "背景の傾き"};
 constexpr Words kResetWords{"진행 초기화", "Reset Progress", "データ初期化"};
-constexpr Words kOkWords{"확인", "OK", "OK"};
 constexpr Words kCancelWords{"취소", "Cancel", "キャンセル"};
 
 engine::Slider& VolumeSlider(engine::Object& row, engine::Ref<engine::Text>& percent) {

@@ -71,10 +71,7 @@ inline engine::Text& FixedLabel(engine::Object& parent, const std::string& name,
 inline engine::Text& WordsLabel(engine::Object& parent, const std::string& name, engine::Vec2 at,
                                 engine::Vec2 size, int fontSize, const Words& words,
                                 engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    engine::Object& o = Element(parent, name, at, size);
-    engine::Text& label = BestFitText(o, fontSize, alignment, kInk);
-    AddCaptionWords(label, words, false);
-    return label;
+    return CaptionElement(parent, name, at, size, fontSize, words, alignment, kInk, false);
 }
 
 // A button on the common button picture; its caption is a text-table entry (textId >= 0) or set by

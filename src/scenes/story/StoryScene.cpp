@@ -17,6 +17,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/SceneCaption.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/SceneWords.h"
 #include "scenes/story/TalkBoxBacking.h"
 #include "story/EventActor.h"
 #include "story/EventListItem.h"
@@ -42,7 +43,6 @@ constexpr Color kHighlight{0.95f, 0.75f, 0.2f, 0.9f};
 
 constexpr Words kAutoWords{"자동", "Auto", "オート"};
 constexpr Words kSkipWords{"건너뛰기", "Skip", "スキップ"};
-constexpr Words kOKWords{"확인", "OK", "OK"};
 constexpr Words kCreditsButtonWords{"만든 사람들", "Credits", "クレジット"};
 constexpr Words kCreditWords{
     "길드 홀\n\n\n기획, 프로그래밍\n길드 홀 개발팀\n\n\n그림, 효과음, 음악\nThe Battle for "
@@ -246,7 +246,7 @@ void BuildStoryPanel(engine::Runtime& rt, Object& canvas, GameManager& gm) {
     story.Monologue->object().SetActive(false);
 
     engine::Button& ok =
-        CaptionButton(panel, "OKButton", AnchorPreset::Bottom, {0.0f, 500.0f}, {360.0f, 130.0f}, kOKWords);
+        CaptionButton(panel, "OKButton", AnchorPreset::Bottom, {0.0f, 500.0f}, {360.0f, 130.0f}, kOkWords);
     ok.AddListener([self] {
         if (EventUI* s = self.get()) s->ClickButton();
     });
