@@ -327,6 +327,23 @@ private:
     void CastCooldownCut(int num);
     void CastInvulnerability(int num);
     void CastRaiseZombie(int target);
+    // Acting a skill where the caster stands or on arrival: one row per kind. act answers
+    // whether it acted; only then does the row's delay routine follow.
+    struct SkillAct {
+        int kind;
+        bool (Character::*act)(std::size_t n);
+        engine::Routine (Character::*after)(float delay);
+    };
+    static const SkillAct* ActOf(int kind);
+    bool ActHealing(std::size_t n);
+    bool ActTimedBuff(std::size_t n);
+    bool ActAttackDefChange(std::size_t n);
+    bool ActMagicDefChange(std::size_t n);
+    bool ActHasteSlow(std::size_t n);
+    bool ActStunStrike(std::size_t n);
+    void ChangeDefence(std::size_t n, bool attack);
+    // The valid fighters of one side, in slot order.
+    std::vector<Character*> ValidFighters(bool friendly) const;
     void HasteSlowOn(Character& F, float p, bool hostile);
     void StartWalk(int kind, int num, float speed, float damage, int type, float range);
     engine::Object* MakeLine(int entry, Character& target);
