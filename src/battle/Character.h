@@ -20,6 +20,7 @@ namespace game {
 class CharacterUIBox;
 class WordBaloon;
 class CharacterData;
+class GameManager;
 
 // The battle fighter: one per party slot (Player) and per enemy slot (Enemy). It carries its
 // identity, the stats it derives from one character row, its behaviour state and timers, the
@@ -293,6 +294,21 @@ protected:
     void ShowName();
 
 private:
+    // The behaviour loop's steps, in frame order.
+    void StepJump(float dt);
+    void StepTargetMark();
+    void StepFallen();
+    void StepAlive(float dt);
+    void StepSkillCounts(float dt);
+    void StepSmiteCounter(const GameManager& gm, float dt);
+    void StepPose(const GameManager& gm);
+    // One step of the behaviour state, one function per state; true when the fighter then walks
+    // to its formation spot.
+    bool StepState(float dt);
+    bool IdleStep(float dt);
+    bool AttackStep();
+    bool BackStep();
+    bool DeadStep();
     void SkillRoll();
     void StepDrifts(float dt);
     void StepTaps();
