@@ -82,7 +82,8 @@ void Character::Update() {
     if (StepState(dt)) MoveToPos(Speed, TargetPosition);
 }
 
-bool Character::StepState(float dt) {
+// The frame's steps are inline: the build folds them back into Update, one call per fighter.
+inline bool Character::StepState(float dt) {
     switch (myState) {
         case AIState::Idle:
             return IdleStep(dt);
@@ -138,7 +139,7 @@ bool Character::DeadStep() {
     return false;
 }
 
-void Character::StepJump(float dt) {
+inline void Character::StepJump(float dt) {
     if (GotLastHit) {
         JumpTimer += dt;
         SpritePitch = {0.0f, std::fabs(0.8f * std::sin(5.0f * JumpTimer)), 0.0f};
@@ -147,13 +148,13 @@ void Character::StepJump(float dt) {
     }
 }
 
-void Character::StepTargetMark() {
+inline void Character::StepTargetMark() {
     const bool marked = checkMainTarget() && !isDead;
     if (engine::SpriteRenderer* mark = myTargetMark.get(); mark != nullptr && mark->enabled() != marked)
         mark->SetEnabled(marked);
 }
 
-void Character::StepFallen() {
+inline void Character::StepFallen() {
     nowHP = 0.0f;
     if (isFriendly) SpritePitch = {-0.8f, 0.4f, 0.0f};
     for (const engine::Ref<engine::Object>* marker :
@@ -164,7 +165,7 @@ void Character::StepFallen() {
     myState = AIState::Dead;
 }
 
-void Character::StepAlive(float dt) {
+inline void Character::StepAlive(float dt) {
     if (isZombie) {
         if (engine::SpriteRenderer* body = mySprite.get()) body->SetColor({0.8f, 0.6f, 1.0f, 1.0f});
     }
@@ -192,13 +193,13 @@ void Character::StepAlive(float dt) {
     }
 }
 
-void Character::StepSkillCounts(float dt) {
+inline void Character::StepSkillCounts(float dt) {
     for (float& count : SkillCount) {
         if (count > 0.0f) count -= isPlayer ? 2.0f * dt : dt * engine::Random::Range(0.8f, 2.0f);
     }
 }
 
-void Character::StepSmiteCounter(const GameManager& gm, float dt) {
+inline void Character::StepSmiteCounter(const GameManager& gm, float dt) {
     const PlayerData* player = PlayerData::one.get();
     if (SmiteCounter > 0.0f && player != nullptr && player->nowSmite >= 1) {
         float rate = 1.0f;
@@ -210,7 +211,7 @@ void Character::StepSmiteCounter(const GameManager& gm, float dt) {
     }
 }
 
-void Character::StepPose(const GameManager& gm) {
+inline void Character::StepPose(const GameManager& gm) {
     engine::Transform& self = transform();
     // A fallen party fighter lies where it fell; its formation spot stays where it was.
     if (isFriendly && isDead) {
