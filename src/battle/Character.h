@@ -20,6 +20,7 @@ namespace game {
 class CharacterUIBox;
 class WordBaloon;
 class CharacterData;
+class GameManager;
 
 // The battle fighter: one per party slot (Player) and per enemy slot (Enemy). It carries its
 // identity, the stats it derives from one character row, its behaviour state and timers, the
@@ -293,6 +294,21 @@ protected:
     void ShowName();
 
 private:
+    // The behaviour loop's steps, in frame order.
+    void StepJump(float dt);
+    void StepTargetMark();
+    void StepFallen();
+    void StepAlive(float dt);
+    void StepSkillCounts(float dt);
+    void StepSmiteCounter(const GameManager& gm, float dt);
+    void StepPose(const GameManager& gm);
+    // One step of the behaviour state, one function per state; true when the fighter then walks
+    // to its formation spot.
+    bool StepState(float dt);
+    bool IdleStep(float dt);
+    bool AttackStep();
+    bool BackStep();
+    bool DeadStep();
     void SkillRoll();
     void StepDrifts(float dt);
     void StepTaps();
@@ -327,6 +343,23 @@ private:
     void CastCooldownCut(int num);
     void CastInvulnerability(int num);
     void CastRaiseZombie(int target);
+    // Acting a skill where the caster stands or on arrival: one row per kind. act answers
+    // whether it acted; only then does the row's delay routine follow.
+    struct SkillAct {
+        int kind;
+        bool (Character::*act)(std::size_t n);
+        engine::Routine (Character::*after)(float delay);
+    };
+    static const SkillAct* ActOf(int kind);
+    bool ActHealing(std::size_t n);
+    bool ActTimedBuff(std::size_t n);
+    bool ActAttackDefChange(std::size_t n);
+    bool ActMagicDefChange(std::size_t n);
+    bool ActHasteSlow(std::size_t n);
+    bool ActStunStrike(std::size_t n);
+    void ChangeDefence(std::size_t n, bool attack);
+    // The valid fighters of one side, in slot order.
+    std::vector<Character*> ValidFighters(bool friendly) const;
     void HasteSlowOn(Character& F, float p, bool hostile);
     void StartWalk(int kind, int num, float speed, float damage, int type, float range);
     engine::Object* MakeLine(int entry, Character& target);

@@ -65,118 +65,160 @@ void Character::Update() {
         return;
     }
 
+    StepJump(dt);
+    StepTaps();
+    StepTargetMark();
+    if (isDead)
+        StepFallen();
+    else
+        StepAlive(dt);
+    if (engine::SpriteRenderer* body = mySprite.get())
+        body->transform().SetLocalPosition(engine::Vec3{0.0f, -0.8f, 0.0f} + SpritePitch);
+    StepSkillCounts(dt);
+    if (isPlayer) StepSmiteCounter(*gm, dt);
+    StepPose(*gm);
+    if (isDead || isStunned || isExtacy || gm->isBattleEnded) return;
+
+    if (StepState(dt)) MoveToPos(Speed, TargetPosition);
+}
+
+// The frame's steps are inline: the build folds them back into Update, one call per fighter.
+inline bool Character::StepState(float dt) {
+    switch (myState) {
+        case AIState::Idle:
+            return IdleStep(dt);
+        case AIState::Attack:
+            return AttackStep();
+        case AIState::Back:
+            return BackStep();
+        case AIState::Dead:
+            return DeadStep();
+        case AIState::Skill:
+        case AIState::Stun:
+            // The skill's or the stun's routine moves the fighter meanwhile.
+            return false;
+    }
+    return false;
+}
+
+bool Character::IdleStep(float dt) {
+    engine::Transform& self = transform();
+    if (self.localPosition() != TargetPosition) return true;
+    self.SetLocalRotation(0.0f);
+    if (!isPlayer) SkillRoll();
+    AttackCoolDown -= dt;
+    if (AttackCoolDown <= 0.0f) {
+        myTarget = GetAttackTarget();
+        if (myTarget < 0) return false;
+        if (const Character* target = GetHostile(myTarget); target != nullptr && target->isValid())
+            myState = AIState::Attack;
+    }
+    return false;
+}
+
+bool Character::AttackStep() {
+    if (!isPlayer) SkillRoll();
+    ProcessAttack(Speed, 0.0f, 0, 0, AttackRange, myAttckEffect);
+    return false;
+}
+
+bool Character::BackStep() {
+    if (transform().localPosition() == TargetPosition) {
+        myState = AIState::Idle;
+        AttackPreDelay = AttackPostDelay = 0.0f;
+        ComboCount = 0;
+        return false;
+    }
+    if (!isPlayer) SkillRoll();
+    return true;
+}
+
+bool Character::DeadStep() {
+    AttackPreDelay = AttackPostDelay = 0.0f;
+    ComboCount = 0;
+    return false;
+}
+
+inline void Character::StepJump(float dt) {
     if (GotLastHit) {
         JumpTimer += dt;
         SpritePitch = {0.0f, std::fabs(0.8f * std::sin(5.0f * JumpTimer)), 0.0f};
     } else {
         JumpTimer = 0.0f;
     }
+}
 
-    StepTaps();
+inline void Character::StepTargetMark() {
     const bool marked = checkMainTarget() && !isDead;
     if (engine::SpriteRenderer* mark = myTargetMark.get(); mark != nullptr && mark->enabled() != marked)
         mark->SetEnabled(marked);
+}
 
-    engine::Transform& self = transform();
-    if (isDead) {
-        nowHP = 0.0f;
-        if (isFriendly) SpritePitch = {-0.8f, 0.4f, 0.0f};
-        for (const engine::Ref<engine::Object>* marker :
-             {&Buff_AD_Up_Effect, &Buff_AD_Down_Effect, &Buff_AP_Up_Effect, &Buff_AP_Down_Effect,
-              &Buff_Vamp_Effect, &Buff_Crit_Effect, &Buff_Slow_Effect, &Buff_Haste_Effect,
-              &Buff_ADef_Up_Effect, &Buff_ADef_Down_Effect, &Buff_MDef_Up_Effect, &Buff_MDef_Down_Effect})
-            Show(*marker, false);
-        myState = AIState::Dead;
-    } else {
-        if (isZombie) {
-            if (engine::SpriteRenderer* body = mySprite.get()) body->SetColor({0.8f, 0.6f, 1.0f, 1.0f});
-        }
-        StepDrifts(dt);
-        engine::SpriteRenderer* body = mySprite.get();
-        const float rest = BodyScale();
-        if (body != nullptr) {
-            const float breath =
-                0.1f * std::sin(static_cast<float>(engine::Time::time()) + static_cast<float>(partyIndex));
-            body->transform().SetLocalScale({rest, rest + breath, rest});
-        }
-        if (engine::Object* fill = HP_Fill.get()) {
-            const float h = maxHP > 0.0f ? nowHP / maxHP : 0.0f;
-            fill->transform().SetLocalScale({h, 1.0f, 1.0f});
-            fill->transform().SetLocalPosition({0.39f * h - 0.39f, 0.0f, 0.0f});
-        }
-        if (isFriendly) {
-            if (nowMP < maxMP) nowMP += kMPRegen * dt;
-            if (nowMP > maxMP) nowMP = maxMP;
-        }
-        const PlayerData* player = PlayerData::one.get();
-        if (isPlayer && player != nullptr && BuffRuns(*player, kHPRegenBuff, false)) {
-            if (nowHP < maxHP) nowHP += kShopHPRegen * dt;
-            if (nowHP > maxHP) nowHP = maxHP;
-        }
+inline void Character::StepFallen() {
+    nowHP = 0.0f;
+    if (isFriendly) SpritePitch = {-0.8f, 0.4f, 0.0f};
+    for (const engine::Ref<engine::Object>* marker :
+         {&Buff_AD_Up_Effect, &Buff_AD_Down_Effect, &Buff_AP_Up_Effect, &Buff_AP_Down_Effect,
+          &Buff_Vamp_Effect, &Buff_Crit_Effect, &Buff_Slow_Effect, &Buff_Haste_Effect, &Buff_ADef_Up_Effect,
+          &Buff_ADef_Down_Effect, &Buff_MDef_Up_Effect, &Buff_MDef_Down_Effect})
+        Show(*marker, false);
+    myState = AIState::Dead;
+}
+
+inline void Character::StepAlive(float dt) {
+    if (isZombie) {
+        if (engine::SpriteRenderer* body = mySprite.get()) body->SetColor({0.8f, 0.6f, 1.0f, 1.0f});
     }
+    StepDrifts(dt);
+    engine::SpriteRenderer* body = mySprite.get();
+    const float rest = BodyScale();
+    if (body != nullptr) {
+        const float breath =
+            0.1f * std::sin(static_cast<float>(engine::Time::time()) + static_cast<float>(partyIndex));
+        body->transform().SetLocalScale({rest, rest + breath, rest});
+    }
+    if (engine::Object* fill = HP_Fill.get()) {
+        const float h = maxHP > 0.0f ? nowHP / maxHP : 0.0f;
+        fill->transform().SetLocalScale({h, 1.0f, 1.0f});
+        fill->transform().SetLocalPosition({0.39f * h - 0.39f, 0.0f, 0.0f});
+    }
+    if (isFriendly) {
+        if (nowMP < maxMP) nowMP += kMPRegen * dt;
+        if (nowMP > maxMP) nowMP = maxMP;
+    }
+    const PlayerData* player = PlayerData::one.get();
+    if (isPlayer && player != nullptr && BuffRuns(*player, kHPRegenBuff, false)) {
+        if (nowHP < maxHP) nowHP += kShopHPRegen * dt;
+        if (nowHP > maxHP) nowHP = maxHP;
+    }
+}
 
-    if (engine::SpriteRenderer* body = mySprite.get())
-        body->transform().SetLocalPosition(engine::Vec3{0.0f, -0.8f, 0.0f} + SpritePitch);
-
+inline void Character::StepSkillCounts(float dt) {
     for (float& count : SkillCount) {
         if (count > 0.0f) count -= isPlayer ? 2.0f * dt : dt * engine::Random::Range(0.8f, 2.0f);
     }
+}
 
-    if (isPlayer) {
-        const PlayerData* player = PlayerData::one.get();
-        if (SmiteCounter > 0.0f && player != nullptr && player->nowSmite >= 1) {
-            float rate = 1.0f;
-            if (BuffRuns(*player, kSmiteHasteBuff, true))
-                rate = 5.0f;
-            else if (gm->SpecialType == kFreeSmiteMission)
-                rate = 3.0f;
-            SmiteCounter = std::max(SmiteCounter - rate * dt, 0.0f);
-        }
+inline void Character::StepSmiteCounter(const GameManager& gm, float dt) {
+    const PlayerData* player = PlayerData::one.get();
+    if (SmiteCounter > 0.0f && player != nullptr && player->nowSmite >= 1) {
+        float rate = 1.0f;
+        if (BuffRuns(*player, kSmiteHasteBuff, true))
+            rate = 5.0f;
+        else if (gm.SpecialType == kFreeSmiteMission)
+            rate = 3.0f;
+        SmiteCounter = std::max(SmiteCounter - rate * dt, 0.0f);
     }
+}
 
+inline void Character::StepPose(const GameManager& gm) {
+    engine::Transform& self = transform();
     // A fallen party fighter lies where it fell; its formation spot stays where it was.
     if (isFriendly && isDead) {
         self.SetLocalRotation(90.0f);
         self.SetLocalScale({0.6f, 1.0f, 1.0f});
     }
-    if (gm->isBattleEnded && !isDead) self.SetLocalRotation(0.0f);
-    if (isDead || isStunned || isExtacy || gm->isBattleEnded) return;
-
-    switch (myState) {
-        case AIState::Idle:
-            if (self.localPosition() != TargetPosition) break;
-            self.SetLocalRotation(0.0f);
-            if (!isPlayer) SkillRoll();
-            AttackCoolDown -= dt;
-            if (AttackCoolDown <= 0.0f) {
-                myTarget = GetAttackTarget();
-                if (myTarget < 0) return;
-                if (const Character* target = GetHostile(myTarget); target != nullptr && target->isValid())
-                    myState = AIState::Attack;
-            }
-            return;
-        case AIState::Attack:
-            if (!isPlayer) SkillRoll();
-            ProcessAttack(Speed, 0.0f, 0, 0, AttackRange, myAttckEffect);
-            return;
-        case AIState::Back:
-            if (self.localPosition() == TargetPosition) {
-                myState = AIState::Idle;
-                AttackPreDelay = AttackPostDelay = 0.0f;
-                ComboCount = 0;
-                return;
-            }
-            if (!isPlayer) SkillRoll();
-            break;
-        case AIState::Dead:
-            AttackPreDelay = AttackPostDelay = 0.0f;
-            ComboCount = 0;
-            return;
-        case AIState::Skill:
-        case AIState::Stun:
-            return;
-    }
-    MoveToPos(Speed, TargetPosition);
+    if (gm.isBattleEnded && !isDead) self.SetLocalRotation(0.0f);
 }
 
 void Character::StepTaps() {

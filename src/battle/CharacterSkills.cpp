@@ -137,187 +137,218 @@ float Character::SkillFill(int n) const {
 
 void Character::ActSkill(int SkillIndex, int num, float delay) {
     if (num < 0 || num > 1) return;
-    const auto n = static_cast<std::size_t>(num);
+    const SkillAct* row = ActOf(SkillIndex);
+    if (row == nullptr) return;
+    if ((this->*row->act)(static_cast<std::size_t>(num))) StartRoutine((this->*row->after)(delay));
+}
+
+const Character::SkillAct* Character::ActOf(int kind) {
+    static constexpr SkillAct kActs[] = {
+        {kHealing, &Character::ActHealing, &Character::HealDelay},
+        {kTimedBuff, &Character::ActTimedBuff, &Character::SkillDelay},
+        {kAttackDefChange, &Character::ActAttackDefChange, &Character::SkillDelay},
+        {kMagicDefChange, &Character::ActMagicDefChange, &Character::SkillDelay},
+        {kHasteSlow, &Character::ActHasteSlow, &Character::SkillDelay},
+        {kStunStrike, &Character::ActStunStrike, &Character::SkillDelay},
+    };
+    for (const SkillAct& row : kActs)
+        if (row.kind == kind) return &row;
+    return nullptr;
+}
+
+std::vector<Character*> Character::ValidFighters(bool friendly) const {
+    std::vector<Character*> out;
+    for (int k = 0; k < kSlots; ++k) {
+        Character* c = friendly ? GetFriendly(k) : GetHostile(k);
+        if (c != nullptr && c->isValid()) out.push_back(c);
+    }
+    return out;
+}
+
+bool Character::ActHealing(std::size_t n) {
+    const int T = SkillTarget[n];
+    const float P = SkillParam[n];
+    const int i = getHealTarget();
+    if (i < 0) {
+        myState = AIState::Idle;
+        return false;
+    }
+    Sound(8);
+    if (T == kSelf) {
+        Recover(P, false);
+    } else if (T == kOneFriendly) {
+        if (Character* f = GetFriendly(i)) f->Recover(P, i != partyIndex);
+    } else if (T == kAllFriendly) {
+        for (int k = 0; k < kSlots; ++k) {
+            Character* f = GetFriendly(k);
+            if (f != nullptr && f->isValid()) f->Recover(P, k != partyIndex);
+        }
+    }
+    return true;
+}
+
+bool Character::ActTimedBuff(std::size_t n) {
     const int T = SkillTarget[n];
     const float P = SkillParam[n];
     const float P2 = SkillParam2[n];
-    const auto eachValid = [this](bool friendly) {
-        std::vector<Character*> out;
-        for (int k = 0; k < kSlots; ++k) {
-            Character* c = friendly ? GetFriendly(k) : GetHostile(k);
-            if (c != nullptr && c->isValid()) out.push_back(c);
-        }
-        return out;
+    const int B = SkillPType[n];
+    const bool power = PowerBuff(B);
+    const int i = power ? getPowerBuffTarget(0) : B == 4 ? getPowerBuffTarget(1) : getHealTarget();
+    const auto buff = [&](Character* target, bool line) {
+        if (target == nullptr) return;
+        target->SetBuff(partyIndex, B, P, P2);
+        if (line) SetBuffLine(target);
     };
-
-    switch (SkillIndex) {
-        case kHealing: {
-            const int i = getHealTarget();
-            if (i < 0) {
-                myState = AIState::Idle;
-                return;
-            }
-            Sound(8);
-            if (T == kSelf) {
-                Recover(P, false);
-            } else if (T == kOneFriendly) {
-                if (Character* f = GetFriendly(i)) f->Recover(P, i != partyIndex);
-            } else if (T == kAllFriendly) {
-                for (int k = 0; k < kSlots; ++k) {
-                    Character* f = GetFriendly(k);
-                    if (f != nullptr && f->isValid()) f->Recover(P, k != partyIndex);
-                }
-            }
-            StartRoutine(HealDelay(delay));
-            return;
-        }
-        case kTimedBuff: {
-            const int B = SkillPType[n];
-            const bool power = PowerBuff(B);
-            const int i = power ? getPowerBuffTarget(0) : B == 4 ? getPowerBuffTarget(1) : getHealTarget();
-            const auto buff = [&](Character* target, bool line) {
-                if (target == nullptr) return;
-                target->SetBuff(partyIndex, B, P, P2);
-                if (line) SetBuffLine(target);
-            };
-            const auto friendSound = [&] {
-                if (power) Sound(17);
-            };
-            const auto foeSound = [&] {
-                if (power) Sound(28);
-            };
-            switch (T) {
-                case kSelf:
-                    friendSound();
-                    buff(this, false);
-                    break;
-                case kOneHostile:
-                    foeSound();
-                    buff(GetHostile(myTarget), true);
-                    break;
-                case kOneFriendly:
-                    if (i >= 0) {
-                        friendSound();
-                        buff(GetFriendly(i), true);
-                    }
-                    break;
-                case kAllFriendly:
-                    friendSound();
-                    for (Character* f : eachValid(true))
-                        buff(f, true);
-                    break;
-                case kAllHostile:
-                    foeSound();
-                    for (Character* h : eachValid(false))
-                        buff(h, true);
-                    break;
-                case kAllSides:
-                    if (!power) break;
-                    friendSound();
-                    for (Character* f : eachValid(true))
-                        buff(f, true);
-                    foeSound();
-                    for (Character* h : eachValid(false))
-                        buff(h, true);
-                    break;
-                default:
-                    break;
+    const auto friendSound = [&] {
+        if (power) Sound(17);
+    };
+    const auto foeSound = [&] {
+        if (power) Sound(28);
+    };
+    switch (T) {
+        case kSelf:
+            friendSound();
+            buff(this, false);
+            break;
+        case kOneHostile:
+            foeSound();
+            buff(GetHostile(myTarget), true);
+            break;
+        case kOneFriendly:
+            if (i >= 0) {
+                friendSound();
+                buff(GetFriendly(i), true);
             }
             break;
-        }
-        case kAttackDefChange:
-        case kMagicDefChange: {
-            const bool attack = SkillIndex == kAttackDefChange;
-            const auto change = [&](Character* target, bool line) {
-                if (target == nullptr) return;
-                (attack ? target->AttackDef : target->MagicDef) += P;
-                if (line) SetBuffLine(target);
-            };
-            switch (T) {
-                case kSelf:
-                    change(this, false);
-                    Sound(17);
-                    break;
-                case kOneHostile:
-                    change(GetHostile(myTarget), true);
-                    Sound(28);
-                    break;
-                case kOneFriendly: {
-                    Sound(17);
-                    const int i = getBuffTarget();
-                    if (i >= 0) change(GetFriendly(i), true);
-                    break;
-                }
-                case kAllFriendly:
-                    Sound(17);
-                    for (Character* f : eachValid(true))
-                        change(f, true);
-                    break;
-                case kAllHostile:
-                    Sound(28);
-                    for (Character* h : eachValid(false))
-                        change(h, true);
-                    break;
-                default:
-                    break;
-            }
+        case kAllFriendly:
+            friendSound();
+            for (Character* f : ValidFighters(true))
+                buff(f, true);
             break;
-        }
-        case kHasteSlow:
-            switch (T) {
-                case kSelf:
-                    Sound(17);
-                    HasteSlowOn(*this, P, false);
-                    break;
-                case kOneHostile:
-                    if (Character* h = GetHostile(myTarget); h != nullptr && h->isValid()) {
-                        Sound(28);
-                        HasteSlowOn(*h, P, true);
-                        SetBuffLine(h);
-                    }
-                    break;
-                case kOneFriendly: {
-                    const int i = getBuffTarget();
-                    if (Character* f = GetFriendly(i); i >= 0 && f != nullptr && f->isValid()) {
-                        Sound(17);
-                        HasteSlowOn(*f, P, false);
-                        SetBuffLine(f);
-                    }
-                    break;
-                }
-                case kAllFriendly:
-                case kAllHostile:
-                case kAllSides: {
-                    const bool friends = T != kAllHostile;
-                    const bool foes = T != kAllFriendly;
-                    if (friends) Sound(17);
-                    if (foes) Sound(28);
-                    for (Character* f : friends ? eachValid(true) : std::vector<Character*>{}) {
-                        HasteSlowOn(*f, P, false);
-                        SetBuffLine(f);
-                    }
-                    for (Character* h : foes ? eachValid(false) : std::vector<Character*>{}) {
-                        HasteSlowOn(*h, P, true);
-                        SetBuffLine(h);
-                    }
-                    break;
-                }
-                default:
-                    break;
-            }
+        case kAllHostile:
+            foeSound();
+            for (Character* h : ValidFighters(false))
+                buff(h, true);
             break;
-        case kStunStrike:
-            if (T == kAllHostile) {
-                for (Character* h : eachValid(false))
-                    h->Stun(P);
-            } else if (Character* h = GetHostile(myTarget)) {
-                h->Stun(P);
-            }
+        case kAllSides:
+            if (!power) break;
+            friendSound();
+            for (Character* f : ValidFighters(true))
+                buff(f, true);
+            foeSound();
+            for (Character* h : ValidFighters(false))
+                buff(h, true);
             break;
         default:
-            return;
+            break;
     }
-    StartRoutine(SkillDelay(delay));
+    return true;
+}
+
+bool Character::ActAttackDefChange(std::size_t n) {
+    ChangeDefence(n, true);
+    return true;
+}
+
+bool Character::ActMagicDefChange(std::size_t n) {
+    ChangeDefence(n, false);
+    return true;
+}
+
+void Character::ChangeDefence(std::size_t n, bool attack) {
+    const int T = SkillTarget[n];
+    const float P = SkillParam[n];
+    const auto change = [&](Character* target, bool line) {
+        if (target == nullptr) return;
+        (attack ? target->AttackDef : target->MagicDef) += P;
+        if (line) SetBuffLine(target);
+    };
+    switch (T) {
+        case kSelf:
+            change(this, false);
+            Sound(17);
+            break;
+        case kOneHostile:
+            change(GetHostile(myTarget), true);
+            Sound(28);
+            break;
+        case kOneFriendly: {
+            Sound(17);
+            const int i = getBuffTarget();
+            if (i >= 0) change(GetFriendly(i), true);
+            break;
+        }
+        case kAllFriendly:
+            Sound(17);
+            for (Character* f : ValidFighters(true))
+                change(f, true);
+            break;
+        case kAllHostile:
+            Sound(28);
+            for (Character* h : ValidFighters(false))
+                change(h, true);
+            break;
+        default:
+            break;
+    }
+}
+
+bool Character::ActHasteSlow(std::size_t n) {
+    const int T = SkillTarget[n];
+    const float P = SkillParam[n];
+    switch (T) {
+        case kSelf:
+            Sound(17);
+            HasteSlowOn(*this, P, false);
+            break;
+        case kOneHostile:
+            if (Character* h = GetHostile(myTarget); h != nullptr && h->isValid()) {
+                Sound(28);
+                HasteSlowOn(*h, P, true);
+                SetBuffLine(h);
+            }
+            break;
+        case kOneFriendly: {
+            const int i = getBuffTarget();
+            if (Character* f = GetFriendly(i); i >= 0 && f != nullptr && f->isValid()) {
+                Sound(17);
+                HasteSlowOn(*f, P, false);
+                SetBuffLine(f);
+            }
+            break;
+        }
+        case kAllFriendly:
+        case kAllHostile:
+        case kAllSides: {
+            const bool friends = T != kAllHostile;
+            const bool foes = T != kAllFriendly;
+            if (friends) Sound(17);
+            if (foes) Sound(28);
+            for (Character* f : friends ? ValidFighters(true) : std::vector<Character*>{}) {
+                HasteSlowOn(*f, P, false);
+                SetBuffLine(f);
+            }
+            for (Character* h : foes ? ValidFighters(false) : std::vector<Character*>{}) {
+                HasteSlowOn(*h, P, true);
+                SetBuffLine(h);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
+}
+
+bool Character::ActStunStrike(std::size_t n) {
+    const float P = SkillParam[n];
+    if (SkillTarget[n] == kAllHostile) {
+        for (Character* h : ValidFighters(false))
+            h->Stun(P);
+    } else if (Character* h = GetHostile(myTarget)) {
+        h->Stun(P);
+    }
+    return true;
 }
 
 void Character::HasteSlowOn(Character& F, float p, bool hostile) {

@@ -72,6 +72,131 @@ void RollAffection(int& a, int baseFaction, int maxFaction, int factor) {
     if (a < kMinAffection) a = kMinAffection;
 }
 
+// What a won battle pays, by mission type. K is the guild master's kills, G the stage's gold.
+struct Winnings {
+    GameManager& gm;
+    PlayerData& player;
+    MessageManager* message;
+    int K;
+    int G;
+};
+
+// The reward box; with levels its OK runs the party's level rolls.
+void RewardBox(const Winnings& w, std::string title, std::string text, bool levels) {
+    const engine::Ref<GameManager> self = &w.gm;
+    MessageManager::MessageCallback callback;
+    if (levels) {
+        callback = [self] {
+            if (self) self->ResultSuccess();
+        };
+    }
+    if (w.message != nullptr)
+        w.message->SetMessage(std::move(title), std::move(text), -1, 0, std::move(callback));
+}
+
+// Campaign stages and event missions: gold, experience, the stage progress and affection.
+void PayStage(const Winnings& w) {
+    GameManager& gm = w.gm;
+    PlayerData* player = &w.player;
+    bool N = gm.nowArea < 0;
+    if (gm.nowArea >= 0) {
+        const auto a = static_cast<std::size_t>(gm.nowArea);
+        const StageData* table = gm.Stages ? gm.Stages->AreaTable(gm.nowArea) : nullptr;
+        const int count = table == nullptr ? 0 : table->StageDataTotal();
+        if (a < player->RecentStage.size() && a < player->StageLimit.size() &&
+            player->RecentStage[a] < count - 1) {
+            player->RecentStage[a] += 1;
+            if (player->StageLimit[a] < player->RecentStage[a]) {
+                player->StageLimit[a] = player->RecentStage[a];
+                N = true;
+            }
+        }
+    }
+    const int gold = (N ? w.G : w.G / 2) + w.K * engine::Random::Range(1, 10);
+    player->GetGold(gold);
+    Label(gm.SkillButton[0], 52);
+    const int exp = (w.G + 100) + w.K * (w.G + 100) / 3;
+    std::string text = ExpLine(exp) + GoldLine(gold);
+    if (N && !gm.isSpecialMode) text += "\r\n" + GameManager::Str(64) + "!";
+    RewardBox(w, GameManager::Str(61), text, true);
+    CreditExp(gm, exp);
+    gm.GetPartyFaction(0, 10);
+    if (gm.nowArea >= 0) player->RecentArea = gm.nowArea;
+    player->CharacterToken += 1;
+}
+
+void PayMondayTokens(const Winnings& w) {
+    w.player.CharacterToken += 3;
+}
+
+void PayTuesdayAffection(const Winnings& w) {
+    w.gm.GetPartyFaction(15, 25);
+}
+
+void PayWednesdaySmite(const Winnings& w) {
+    w.player.GetSmite(1);
+    RewardBox(w, GameManager::Str(113), GameManager::Str(114, "1"), false);
+}
+
+void PayThursdayBuff(const Winnings& w) {
+    const int b = engine::Random::Range(0, 4);
+    const auto slot = static_cast<std::size_t>(b);
+    if (slot < w.player.BuffTime.size()) {
+        w.player.BuffTime[slot] =
+            engine::Clock::Now().AddMinutes(kThursdayBuffMinutes).Add(ShopMenu::GetBuffTime(b));
+        ShopMenu::SetBuffMessage(b);
+        w.player.SaveBuff(b);
+    }
+}
+
+void PayFridayExp(const Winnings& w) {
+    const int exp = ((w.K * (w.G + 50)) / 5 + w.G + 50) * 5;
+    RewardBox(w, GameManager::Str(61), ExpLine(exp), true);
+    CreditExp(w.gm, exp);
+}
+
+void PaySaturdayGoldAndExp(const Winnings& w) {
+    const int gold = static_cast<int>(static_cast<float>(w.G) * 0.8f) + engine::Random::Range(1, 10) * w.K;
+    w.player.GetGold(gold);
+    Label(w.gm.SkillButton[0], 52);
+    const int B = (w.G + 100) + w.K * (w.G + 100) / 3;
+    const int exp = B + static_cast<int>(static_cast<float>(B) * 0.3f);
+    RewardBox(w, GameManager::Str(61), ExpLine(exp) + GoldLine(gold), true);
+    CreditExp(w.gm, exp);
+}
+
+void PaySundayGold(const Winnings& w) {
+    const int gold = (w.G + engine::Random::Range(1, 10) * w.K) * 6;
+    w.player.GetGold(gold);
+    Label(w.gm.SkillButton[0], 52);
+    RewardBox(w, GameManager::Str(61), GoldLine(gold), true);
+}
+
+using WinPay = void (*)(const Winnings&);
+
+// The pay of a mission type (SpecialType); null for a type that pays nothing.
+WinPay WinPayOf(int type) {
+    struct Row {
+        int type;
+        WinPay pay;
+    };
+    static constexpr Row kPays[] = {
+        {-1, &PayStage},
+        {0, &PayStage},
+        {1, &PayStage},
+        {2, &PayMondayTokens},
+        {3, &PayTuesdayAffection},
+        {4, &PayWednesdaySmite},
+        {5, &PayThursdayBuff},
+        {6, &PayFridayExp},
+        {7, &PaySaturdayGoldAndExp},
+        {8, &PaySundayGold},
+    };
+    for (const Row& row : kPays)
+        if (row.type == type) return row.pay;
+    return nullptr;
+}
+
 }  // namespace
 
 void GameManager::KeepBattleResults() {
@@ -135,96 +260,9 @@ void GameManager::Success() {
     KeepBattleResults();
     PlayerData* player = Player();
     if (player == nullptr) return;
-    const int K = BattleResults[0].KillCount;
-    const int G = currentStageData == nullptr ? 0 : currentStageData->Gold;
-    MessageManager* message = myMessage.get();
-    const engine::Ref<GameManager> self = this;
-    auto resultSuccess = [self] {
-        if (self) self->ResultSuccess();
-    };
-    auto box = [message](std::string title, std::string text, MessageManager::MessageCallback callback) {
-        if (message != nullptr)
-            message->SetMessage(std::move(title), std::move(text), -1, 0, std::move(callback));
-    };
-    switch (SpecialType) {
-        case -1:
-        case 0:
-        case 1: {
-            bool N = nowArea < 0;
-            if (nowArea >= 0) {
-                const auto a = static_cast<std::size_t>(nowArea);
-                const StageData* table = Stages ? Stages->AreaTable(nowArea) : nullptr;
-                const int count = table == nullptr ? 0 : table->StageDataTotal();
-                if (a < player->RecentStage.size() && a < player->StageLimit.size() &&
-                    player->RecentStage[a] < count - 1) {
-                    player->RecentStage[a] += 1;
-                    if (player->StageLimit[a] < player->RecentStage[a]) {
-                        player->StageLimit[a] = player->RecentStage[a];
-                        N = true;
-                    }
-                }
-            }
-            const int gold = (N ? G : G / 2) + K * engine::Random::Range(1, 10);
-            player->GetGold(gold);
-            Label(SkillButton[0], 52);
-            const int exp = (G + 100) + K * (G + 100) / 3;
-            std::string text = ExpLine(exp) + GoldLine(gold);
-            if (N && !isSpecialMode) text += "\r\n" + Str(64) + "!";
-            box(Str(61), text, resultSuccess);
-            CreditExp(*this, exp);
-            GetPartyFaction(0, 10);
-            if (nowArea >= 0) player->RecentArea = nowArea;
-            player->CharacterToken += 1;
-            break;
-        }
-        case 2:
-            player->CharacterToken += 3;
-            break;
-        case 3:
-            GetPartyFaction(15, 25);
-            break;
-        case 4:
-            player->GetSmite(1);
-            box(Str(113), Str(114, "1"), nullptr);
-            break;
-        case 5: {
-            const int b = engine::Random::Range(0, 4);
-            const auto slot = static_cast<std::size_t>(b);
-            if (slot < player->BuffTime.size()) {
-                player->BuffTime[slot] =
-                    engine::Clock::Now().AddMinutes(kThursdayBuffMinutes).Add(ShopMenu::GetBuffTime(b));
-                ShopMenu::SetBuffMessage(b);
-                player->SaveBuff(b);
-            }
-            break;
-        }
-        case 6: {
-            const int exp = ((K * (G + 50)) / 5 + G + 50) * 5;
-            box(Str(61), ExpLine(exp), resultSuccess);
-            CreditExp(*this, exp);
-            break;
-        }
-        case 7: {
-            const int gold =
-                static_cast<int>(static_cast<float>(G) * 0.8f) + engine::Random::Range(1, 10) * K;
-            player->GetGold(gold);
-            Label(SkillButton[0], 52);
-            const int B = (G + 100) + K * (G + 100) / 3;
-            const int exp = B + static_cast<int>(static_cast<float>(B) * 0.3f);
-            box(Str(61), ExpLine(exp) + GoldLine(gold), resultSuccess);
-            CreditExp(*this, exp);
-            break;
-        }
-        case 8: {
-            const int gold = (G + engine::Random::Range(1, 10) * K) * 6;
-            player->GetGold(gold);
-            Label(SkillButton[0], 52);
-            box(Str(61), GoldLine(gold), resultSuccess);
-            break;
-        }
-        default:
-            break;
-    }
+    const Winnings won{*this, *player, myMessage.get(), BattleResults[0].KillCount,
+                       currentStageData == nullptr ? 0 : currentStageData->Gold};
+    if (const WinPay pay = WinPayOf(SpecialType)) pay(won);
 }
 
 void GameManager::Failed() {

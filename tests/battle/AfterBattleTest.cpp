@@ -165,6 +165,51 @@ TEST_F(AfterBattleTest, FridayAndSaturdayWinsPayTheirExperienceAndShowTheirBox) 
     }
 }
 
+// The OK of a won battle's reward box runs the members' level rolls; the Wednesday smite box and
+// the Thursday buff notice roll nothing.
+TEST_F(AfterBattleTest, TheRewardBoxesOKRollsTheMembersLevels) {
+    struct Case {
+        const char* name;
+        int row, day;  // special-mission row and day; row -1 for the campaign
+        int type;
+        bool rolls;
+    };
+    player().MaxLevel = 200;
+    // The rising levels open no story event and ask no rating question: each leave goes home.
+    std::fill(player().EventOpen.begin(), player().EventOpen.end(), true);
+    player().AskedRate = 1;
+    for (const Case& c : {Case{"campaign", -1, 0, -1, true}, Case{"Wednesday", 2, 3, 4, false},
+                          Case{"Thursday", 2, 4, 5, false}, Case{"Friday", 2, 5, 6, true},
+                          Case{"Saturday", 2, 6, 7, true}, Case{"Sunday", 2, 7, 8, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.row < 0)
+            StartCampaign(0);
+        else
+            StartSpecial(c.row, c.day);
+        ASSERT_EQ(gm->SpecialType, c.type);
+        // A stage far above the members: every roll that is made lands.
+        game::StageSet high = *gm->currentStageData;
+        high.StageLevel = 500;
+        gm->currentStageData = std::make_shared<const game::StageSet>(high);
+        const std::vector<int> rows = PartyRows();
+        const std::vector<int> before = player().AllGuildLevel;
+        Win(0);
+        ASSERT_NE(OpenBox(), nullptr);
+        EXPECT_NE(BoxTitle(), Text(66));
+        driver.Step(Frames(0.5));
+        OpenBox()->GetButton(0);
+        driver.Step(Frames(1.0));
+        EXPECT_EQ(OpenBox() != nullptr && !OpenBox()->answered() && BoxTitle() == Text(66), c.rolls);
+        for (int r : rows) {
+            const auto k = static_cast<std::size_t>(r);
+            EXPECT_EQ(player().AllGuildLevel[k] > before[k], c.rolls) << "member row " << r;
+        }
+        CloseBoxes();
+        LeaveBattle();
+        CloseBoxes();
+    }
+}
+
 // ---- Affection after a won battle.
 
 TEST_F(AfterBattleTest, AWinRaisesTheMembersAffectionByItsMissionsAmounts) {

@@ -228,6 +228,40 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SkillDispatch, testing::ValuesIn(kDispatch),
                              return n;
                          });
 
+// What follows an act where the caster stands: a heal that found a patient goes back to attacking
+// after its delay, one that found none stands idle at once with no delay, and the other acts send
+// the caster back to its spot after theirs.
+TEST_F(SkillTest, EachActEndsInItsOwnState) {
+    SetUpParty();
+    game::Player& m = P(1);
+    struct Case {
+        const char* name;
+        int kind;
+        float patientHP;
+        AIState atOnce, afterDelay;
+    };
+    const Case cases[] = {
+        {"heal with a patient", Character::kHealing, 10.0f, AIState::Skill, AIState::Attack},
+        {"heal without one", Character::kHealing, 100.0f, AIState::Idle, AIState::Idle},
+        {"timed buff", Character::kTimedBuff, 100.0f, AIState::Skill, AIState::Back},
+        {"attack defence", Character::kAttackDefChange, 100.0f, AIState::Skill, AIState::Back},
+        {"magic defence", Character::kMagicDefChange, 100.0f, AIState::Skill, AIState::Back},
+        {"haste", Character::kHasteSlow, 100.0f, AIState::Skill, AIState::Back},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Give(m, c.kind, 0, 10.0f, 1.0f, 3);
+        P(2).nowHP = c.patientHP;
+        m.myState = AIState::Idle;
+        ASSERT_TRUE(m.CastSkill(0));
+        EXPECT_EQ(m.myState, c.atOnce);
+        Seconds(0.7f);
+        EXPECT_EQ(m.myState, c.atOnce) << "the delay is 0.8 s";
+        Seconds(0.2f);
+        EXPECT_EQ(m.myState, c.afterDelay);
+    }
+}
+
 TEST_F(SkillTest, WalkingHealGoesToTheEnemyAndHealsOnArrival) {
     SetUpParty();
     game::Player& m = P(1);
