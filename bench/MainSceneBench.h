@@ -9,6 +9,7 @@
 #include "progress/StampedValue.h"
 #include "progress/g1.h"
 #include "scenes/MainScene.h"
+#include "services/Services.h"
 #include "services/Settings.h"
 #include "support/FakeServices.h"
 #include "support/HeadlessDriver.h"
@@ -16,7 +17,8 @@
 namespace bench_scene {
 
 // The delivered main scene over fake, offline services, built as the start scene leaves the game:
-// the interface texts, the achievements and the progress record loaded, the opening seen.
+// the interface texts, the achievements and the progress record loaded, the opening seen (in the
+// save store installed, the fake's unless a caller put another in its place).
 inline void BuildMainScene(testing_support::FakeServices& services, testing_support::HeadlessDriver& driver) {
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
     engine::Screen::SetSize(1080, 1920);
@@ -33,8 +35,8 @@ inline void BuildMainScene(testing_support::FakeServices& services, testing_supp
     rt.CreateObject("PlayerData").AddComponent<game::PlayerData>();
     driver.Step();
     const std::string stamp = driver.clock().Now().ToString();
-    services.saves().Save("nTutorialOpen_0",
-                          game::StampedValue::Compose(stamp, game::Vavevuroz::g1::Encrypt("True", stamp)));
+    services::Services::saves().Save(
+        "nTutorialOpen_0", game::StampedValue::Compose(stamp, game::Vavevuroz::g1::Encrypt("True", stamp)));
     game::BuildMainScene(rt);
 }
 

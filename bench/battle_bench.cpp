@@ -5,12 +5,17 @@
 //   holding buffs and casting its skills;
 // - /1: campaign battles of the main scene played to their outcome one after another, the frames
 //   with kills, casts and the outcome's payment and saves included (over the in-memory store of
-//   the tests: the logic, not the disk; `worst_outcome_us` is the worst of the outcome frames).
+//   the tests: the logic, not the disk; `worst_outcome_us` is the worst of the outcome frames);
+// - /2: the same battles over the stores the game writes, a save file in SQLite and the usage
+//   events' file, in a fresh profile folder under /dev/shm for each battle (as the battle runner
+//   keeps its throwaway profile), so the outcome frame pays for the real store's writes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,12 +51,16 @@
 #include "progress/g1.h"
 #include "scenes/MainScene.h"
 #include "scenes/battle/FighterTemplates.h"
+#include "services/FileAnalytics.h"
 #include "services/JsonRows.h"
+#include "services/Services.h"
+#include "services/SqliteSaveStore.h"
 #include "story/EventUI.h"
 #include "support/BossBars.h"
 #include "support/CharacterColumns.h"
 #include "support/FakeServices.h"
 #include "support/HeadlessDriver.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -226,7 +235,18 @@ void EndlessMelee(benchmark::State& state) {
 // starts them; the guild master fires both skills whenever they are ready.
 class Campaign {
 public:
-    explicit Campaign(int stage) : driver_(0.02), stage_(stage) {
+    Campaign(int stage, bool onDisk) : driver_(0.02), stage_(stage) {
+        if (onDisk) {
+            folder_.emplace(std::filesystem::is_directory("/dev/shm")
+                                ? std::filesystem::path("/dev/shm")
+                                : std::filesystem::temp_directory_path());
+            services::ServiceSet set = services::Services::set();
+            set.saves =
+                std::make_shared<services::SqliteSaveStore>(*folder_ / services::SqliteSaveStore::kFileName);
+            set.analytics =
+                std::make_shared<services::FileAnalytics>(*folder_ / services::FileAnalytics::kFileName);
+            services::Services::Install(std::move(set));
+        }
         bench_scene::BuildMainScene(services_, driver_);
         InGuild();
     }
@@ -269,21 +289,24 @@ public:
     }
 
 private:
+    // The folder outlives the stores in it.
+    std::optional<TempFolder> folder_;
     testing_support::FakeServices services_;
     testing_support::HeadlessDriver driver_;
     int stage_ = 0;
 };
 
 // Each battle in a main scene of its own on a fresh profile, stages 0 to 9 of area 0 in turn.
-void CampaignBattles(benchmark::State& state) {
+void CampaignBattles(benchmark::State& state, bool onDisk) {
     int battles = 0;
-    auto campaign = std::make_unique<Campaign>(battles);
+    auto campaign = std::make_unique<Campaign>(battles, onDisk);
     if (!campaign->StartBattle()) {
         state.SkipWithError("no battle started");
         return;
     }
     double worst = 0.0;
     double worstOutcome = 0.0;
+    std::vector<double> outcomes;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const bool decided = campaign->Frame();
@@ -291,10 +314,11 @@ void CampaignBattles(benchmark::State& state) {
         worst = std::max(worst, us);
         if (!decided) continue;
         worstOutcome = std::max(worstOutcome, us);
+        outcomes.push_back(us);
         state.PauseTiming();
         ++battles;
         campaign.reset();
-        campaign = std::make_unique<Campaign>(battles);
+        campaign = std::make_unique<Campaign>(battles, onDisk);
         const bool started = campaign->StartBattle();
         state.ResumeTiming();
         if (!started) {
@@ -304,6 +328,12 @@ void CampaignBattles(benchmark::State& state) {
     }
     state.counters["worst_us"] = worst;
     state.counters["worst_outcome_us"] = worstOutcome;
+    // The worst of a few hundred outcome frames is one preempted frame on a busy machine; the
+    // median says what an outcome frame itself costs.
+    if (!outcomes.empty()) {
+        std::nth_element(outcomes.begin(), outcomes.begin() + outcomes.size() / 2, outcomes.end());
+        state.counters["median_outcome_us"] = outcomes[outcomes.size() / 2];
+    }
     state.counters["battles"] = battles;
 }
 
@@ -311,8 +341,8 @@ void BM_BattleFrame(benchmark::State& state) {
     if (state.range(0) == 0)
         EndlessMelee(state);
     else
-        CampaignBattles(state);
+        CampaignBattles(state, state.range(0) == 2);
 }
-BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

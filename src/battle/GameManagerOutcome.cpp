@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "battle/Character.h"
@@ -12,6 +13,7 @@
 #include "engine/WallClock.h"
 #include "flow/GameManager.h"
 #include "progress/PlayerData.h"
+#include "progress/SaveBatch.h"
 #include "screens/ShopMenu.h"
 #include "services/Services.h"
 
@@ -243,6 +245,10 @@ void GameManager::SettlePendingOutcome() {
     if (index >= 0 && index < Character::kSlots) {
         if (Character* hitter = Party[static_cast<std::size_t>(index)].get()) hitter->GotLastHit = true;
     }
+    // The outcome's payment, gains and roster land in the save file as one batch: one commit on the
+    // frame, and a power cut keeps all of it or none.
+    std::optional<SaveBatch> batch;
+    if (services::Services::Installed()) batch.emplace();
     if (outcome < 0) {
         Failed();
     } else if (!isDungeonAttack) {

@@ -20,7 +20,7 @@ std::string FileOf(const std::vector<std::string>& files, int number, const char
 }  // namespace
 
 Audio& Audio::Get() {
-    static RecordingAudio silent;
+    static RecordingAudio silent(false);
     return g_installed != nullptr ? *g_installed : silent;
 }
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 void RecordingAudio::PlayMusic(int track, float volume, bool loop) {
-    calls_.push_back({Call::Kind::PlayMusic, track, ClampVolume(volume), loop, 0.0f});
+    Record({Call::Kind::PlayMusic, track, ClampVolume(volume), loop, 0.0f});
     track_ = track;
     volume_ = ClampVolume(volume);
     playing_ = true;
@@ -15,7 +15,7 @@ void RecordingAudio::PlayMusic(int track, float volume, bool loop) {
 }
 
 void RecordingAudio::StopMusic(float fadeSeconds) {
-    calls_.push_back({Call::Kind::StopMusic, -1, 0.0f, false, fadeSeconds});
+    Record({Call::Kind::StopMusic, -1, 0.0f, false, fadeSeconds});
     if (!IsMusicPlaying()) return;
     if (fadeSeconds > 0.0f) {
         if (fadeEnd_ < 0.0) fadeEnd_ = Time::unscaledTime() + fadeSeconds;
@@ -27,7 +27,7 @@ void RecordingAudio::StopMusic(float fadeSeconds) {
 }
 
 void RecordingAudio::SetMusicVolume(float volume) {
-    calls_.push_back({Call::Kind::SetMusicVolume, -1, ClampVolume(volume), false, 0.0f});
+    Record({Call::Kind::SetMusicVolume, -1, ClampVolume(volume), false, 0.0f});
     volume_ = ClampVolume(volume);
 }
 
@@ -37,11 +37,11 @@ bool RecordingAudio::IsMusicPlaying() const {
 }
 
 void RecordingAudio::PlayClip(int clip, float volume) {
-    calls_.push_back({Call::Kind::PlayClip, clip, ClampVolume(volume), false, 0.0f});
+    Record({Call::Kind::PlayClip, clip, ClampVolume(volume), false, 0.0f});
 }
 
 void RecordingAudio::StopClips() {
-    calls_.push_back({Call::Kind::StopClips, -1, 0.0f, false, 0.0f});
+    Record({Call::Kind::StopClips, -1, 0.0f, false, 0.0f});
 }
 
 std::size_t RecordingAudio::Count(Call::Kind kind) const {

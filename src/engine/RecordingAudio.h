@@ -12,6 +12,10 @@ namespace engine {
 // in unscaled game time.
 class RecordingAudio : public Audio {
 public:
+    // Without `keepCalls` only the playing state is kept: the program's fallback player serves runs
+    // of any length whose calls nobody reads, and a record of them would only grow.
+    explicit RecordingAudio(bool keepCalls = true) : keepCalls_(keepCalls) {}
+
     struct Call {
         enum class Kind { PlayMusic, StopMusic, SetMusicVolume, PlayClip, StopClips };
         Kind kind;
@@ -37,6 +41,11 @@ public:
     float musicVolume() const { return volume_; }
 
 private:
+    void Record(const Call& call) {
+        if (keepCalls_) calls_.push_back(call);
+    }
+
+    bool keepCalls_;
     std::vector<Call> calls_;
     int track_ = -1;
     float volume_ = 0.0f;

@@ -86,6 +86,7 @@ void GuildMenu::Initialize() {
     for (std::size_t k = 0; k < Party.size() && k < 4; ++k) {
         PartyUIBox* box = Party[k].get();
         if (box == nullptr) continue;
+        box->Wake();
         box->Initialize();
         box->partyIndex = static_cast<int>(k);
         box->orderIndex = static_cast<int>(k);
@@ -207,6 +208,7 @@ void GuildMenu::UpdateGuildCharacterText(int myIndex) {
 // ================================================================ stamina
 
 void GuildMenu::SetStamina(bool needSave) {
+    WakePartyBoxes();
     PlayerData* player = Record();
     GameManager* gm = Manager();
     if (player == nullptr) return;

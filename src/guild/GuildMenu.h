@@ -130,6 +130,12 @@ public:
     void SetCharacterParty(int index, bool OnOff);
 
     // ---- Party.
+    // The party panel is showing: its boxes then move and follow the pointer every frame. Hidden,
+    // a box at rest sleeps until one of the hall's changes below wakes it.
+    bool PartyPanelShown() const;
+    // Each party box looks at its order and member again on its next update; called wherever a
+    // member's stamina, a box's member or order, or the panel's state changes.
+    void WakePartyBoxes();
     void SetMenuPanel(int num);
     void SetPartyCharacter(int partyIndex, int guildIndex, int orderIndex);
     void DismissParty(int partyIndex);

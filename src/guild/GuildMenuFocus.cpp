@@ -3,6 +3,7 @@
 #include "guild/GuildMenu.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -37,10 +38,13 @@ constexpr int kRangedText = 260;
 constexpr int kStatLabels[6][2] = {{147, 148}, {149, 150}, {151, 152}, {153, 154}, {155, 156}, {157, 158}};
 
 // A single-precision value with at most seven significant digits and no trailing zeros.
+// The text of printf's %.7g (to_chars gives the same characters, at a fraction of the cost: the
+// hall's refresh writes a few dozen of these, also on a battle's outcome frame).
 std::string Number(float v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
-    return text;
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, static_cast<double>(v), std::chars_format::general, 7);
+    return std::string(text, end.ptr);
 }
 
 int IntegerPart(float v) {

@@ -34,7 +34,20 @@ constexpr int kPartyNoticeText = 277;
 
 // ================================================================ party
 
+bool GuildMenu::PartyPanelShown() const {
+    const engine::Object* panel = PartyBox.get();
+    if (panel == nullptr) return false;
+    if (const PanelControl* control = panel->GetComponent<PanelControl>()) return control->isOn;
+    return panel->activeInHierarchy();
+}
+
+void GuildMenu::WakePartyBoxes() {
+    for (const auto& ref : Party)
+        if (PartyUIBox* box = ref.get()) box->Wake();
+}
+
 void GuildMenu::SetMenuPanel(int num) {
+    WakePartyBoxes();
     const auto fade = [](const engine::Ref<engine::Object>& panel, bool in) {
         engine::Object* o = panel.get();
         if (o == nullptr) return;
@@ -103,6 +116,7 @@ void GuildMenu::SetPartyCharacter(int partyIndex, int guildIndex, int /*orderInd
     PartyUIBox* box = Party[static_cast<std::size_t>(partyIndex)].get();
     const GuildCharacter* slot = Slot(guildIndex);
     if (box == nullptr || slot == nullptr) return;
+    box->Wake();
     // Boxes 1 to 3 hold members: never the guild master, never a member without stamina.
     if (partyIndex >= 1 && (guildIndex == 0 || slot->Stamina <= 0)) {
         engine::Log::Info("Guild hall: roster slot " + std::to_string(guildIndex) +
@@ -128,6 +142,7 @@ void GuildMenu::DismissParty(int partyIndex) {
     if (partyIndex < 1 || partyIndex >= static_cast<int>(Party.size())) return;
     PartyUIBox* box = Party[static_cast<std::size_t>(partyIndex)].get();
     if (box == nullptr) return;
+    box->Wake();
     SetText(box->NameLabel, "");
     SetText(box->ClassLabel, "");
     SetPicture(box->IconImage, box->myIcon);

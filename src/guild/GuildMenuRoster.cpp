@@ -171,6 +171,7 @@ void GuildMenu::SetGuildCharacter(int myIndex, int setNumber, int Stamina, float
         ++revealDraw_[static_cast<std::size_t>(myIndex)];
     ShowMember(myIndex, setNumber);
     slot->Stamina = Stamina;
+    WakePartyBoxes();
 }
 
 engine::Routine GuildMenu::DelaySetGuildCharacter(int myIndex, int setNumber, int Stamina, float Delay) {
@@ -180,6 +181,7 @@ engine::Routine GuildMenu::DelaySetGuildCharacter(int myIndex, int setNumber, in
     slot->index = myIndex;
     slot->setIndex = setNumber;
     slot->Stamina = Stamina;
+    WakePartyBoxes();
     SetPicture(slot->myImage, QuestionImage);
     SetText(slot->myName, "");
     SetText(slot->myClass, "");
@@ -282,6 +284,7 @@ void GuildMenu::SetGuildHero(int myIndex, int setNumber) {
     slot->Skill1Name = row ? row->Skill1Name() : std::string();
     slot->Skill2Name = row ? row->Skill2Name() : std::string();
     slot->Stamina = kHeroStamina;
+    WakePartyBoxes();
     player->ResetExp(setNumber);
     SetStatData(myIndex, setNumber);
     if (slot->myImage) SetPicture(FocusImage, slot->myImage->picture());

@@ -68,6 +68,13 @@ void PartyUIBox::Update() {
         Reset();
     }
     FollowOrGlide();
+    // Out of sight and at rest, the box has nothing to do from frame to frame: it rests (no update
+    // at all) until the hall wakes it, which it does wherever a stamina, a member, an order or the
+    // panel changes. Woken, the box runs in its usual place in the frame, so an exhausted member
+    // still leaves the party on the same frame as when the box never rested.
+    if (hall != nullptr && !hall->PartyPanelShown() && !isDragging && !CorMoveTo.IsRunning() &&
+        Place() == TargetPosition)
+        SetEnabled(false);
 }
 
 void PartyUIBox::OnPointerDown(const engine::PointerEventData& /*data*/) {
@@ -103,6 +110,7 @@ void PartyUIBox::SwapOrder(int index) {
     if (k < 0 || hall == nullptr) return;
     PartyUIBox* other = hall->Party[static_cast<std::size_t>(k)].get();
     if (other == nullptr || !other->isActiveAndEnabled()) return;
+    other->Wake();
     other->orderIndex = orderIndex;
     orderIndex = index;
 }

@@ -50,6 +50,9 @@ public:
     void SwapOrder(int index);
     int GetIndexFromOrder(int index) const;
 
+    // Ends the box's rest (see Update): its next update looks at its order and member again.
+    void Wake() { SetEnabled(true); }
+
     void OnPointerDown(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;
 

@@ -128,6 +128,26 @@ TEST_F(BattleRoadTest, ACampaignWinPaysOnceSavesTheStageAndGoesHome) {
     EXPECT_EQ(player().Gold, paid);
 }
 
+// The outcome's payment and gains reach the save file as one batch: a commit that fails (as a
+// power cut would) keeps none of them, and the record's next save stores them all.
+TEST_F(BattleRoadTest, AnOutcomesSavesLandWholeOrNotAtAll) {
+    StartCampaign(0);
+    const std::optional<std::string> gold = LocalValue("nGold");
+    const std::optional<std::string> hero = LocalValue("nClassLv_0");
+    ASSERT_TRUE(gold.has_value());
+    ASSERT_TRUE(hero.has_value());
+    KillEnemies(0);
+    services.saves().FailNextCommit();
+    SettleOutcome();
+    ASSERT_TRUE(gm->GotSuccess);
+    EXPECT_NE(std::to_string(player().Gold), *gold);
+    EXPECT_EQ(LocalValue("nGold"), gold);
+    EXPECT_EQ(LocalValue("nClassLv_0"), hero);
+    player().SavePlayer();
+    EXPECT_EQ(LocalValue("nGold"), std::to_string(player().Gold));
+    EXPECT_NE(LocalValue("nClassLv_0"), hero);
+}
+
 TEST_F(BattleRoadTest, ALossPaysTheFailureRewardAndOpensNothing) {
     const int gold = player().Gold;
     StartCampaign(1);

@@ -53,4 +53,24 @@ TEST(RecordingAudio, IsThePlayerUntilAnotherIsInstalled) {
     EXPECT_EQ(&engine::Audio::Get(), &fallback);
 }
 
+// The fallback serves whole runs without a sound device (the battle runner plays hundreds of
+// battles in one process): it keeps the playing state, and no record of the calls that would only
+// grow.
+TEST(RecordingAudio, TheFallbackKeepsThePlayingStateButNoRecord) {
+    testing_support::HeadlessDriver driver(0.1);
+    auto* fallback = dynamic_cast<engine::RecordingAudio*>(&engine::Audio::Get());
+    ASSERT_NE(fallback, nullptr);
+    for (int i = 0; i < 1000; ++i) {
+        fallback->PlayMusic(i % 3, 0.8f, true);
+        fallback->SetMusicVolume(0.5f);
+        fallback->PlayClip(i % 7);
+    }
+    EXPECT_TRUE(fallback->calls().empty());
+    EXPECT_TRUE(fallback->IsMusicPlaying());
+    EXPECT_EQ(fallback->currentTrack(), 999 % 3);
+    EXPECT_FLOAT_EQ(fallback->musicVolume(), 0.5f);
+    fallback->StopMusic(0.0f);
+    EXPECT_FALSE(fallback->IsMusicPlaying());
+}
+
 }  // namespace

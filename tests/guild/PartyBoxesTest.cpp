@@ -108,6 +108,46 @@ TEST_F(PartyBoxes, AnExhaustedMemberIsRedCannotBeDraggedAndLeavesItsBox) {
     EXPECT_EQ(hall().FocusIndex, 2);  // the press still focuses it
 }
 
+// Out of sight (the hall's main screen after a mission screen, the party panel faded out but
+// still standing) the boxes do nothing from frame to frame; a member who runs out of stamina
+// still leaves its box on the next frame, and the boxes move again once the panel is back.
+TEST_F(PartyBoxes, HiddenBoxesRestYetAnExhaustedMemberLeavesOnTheNextFrame) {
+    OpenParty();
+    DragSlotTo(2, BandMiddle(1));
+    DragSlotTo(3, BandMiddle(2));
+    ASSERT_EQ(box(1).guildIndex, 2);
+    ASSERT_EQ(box(2).guildIndex, 3);
+    gm->OnMissionButton();
+    driver.Step(60);
+    gm->OnGuildButtonNoSave();
+    driver.Step(30);
+    ASSERT_EQ(gm->GameState, GS::Guild);
+    ASSERT_TRUE(box(1).object().activeInHierarchy());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(box(k).isActiveAndEnabled()) << k;
+
+    hall().ConsumeStaminaOne(2, 1000);
+    EXPECT_EQ(box(1).guildIndex, 2);
+    EXPECT_TRUE(slot(2).PartyText->activeSelf());
+    driver.Step();
+    EXPECT_EQ(box(1).dataIndex, -1);
+    EXPECT_FALSE(box(1).isAssigned);
+    EXPECT_FALSE(slot(2).PartyText->activeSelf());
+    EXPECT_EQ(box(2).guildIndex, 3);  // a member with stamina stays
+    EXPECT_TRUE(slot(3).PartyText->activeSelf());
+    driver.Step(5);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(box(k).isActiveAndEnabled()) << k;
+
+    // Back on the party screen the boxes follow a drag again: box 2 swaps down with box 3.
+    EnterParty();
+    DragBoxTo(2, BandMiddle(3));
+    EXPECT_EQ(box(2).orderIndex, 3);
+    EXPECT_EQ(box(3).orderIndex, 2);
+    EXPECT_NEAR(box(2).transform().localPosition().y, game::PartyUIBox::kRestPositions[3].y, 0.5f);
+    EXPECT_NEAR(box(3).transform().localPosition().y, game::PartyUIBox::kRestPositions[2].y, 0.5f);
+}
+
 // ---- Tapping members and boxes.
 
 TEST_F(PartyBoxes, ATappedMemberLightsTheEmptyBoxesAndATappedBoxTakesIt) {
