@@ -21,8 +21,11 @@ float SafeDivide(float a, float b) {
 
 Transform::Affine Transform::LocalMatrix() const {
     const double rad = static_cast<double>(localRotation_) * std::numbers::pi / 180.0;
-    const auto cs = static_cast<float>(std::cos(rad));
-    const auto sn = static_cast<float>(std::sin(rad));
+    // Most transforms are not turned: cos and sin of a zero angle are 1 and the zero itself
+    // (its sign kept), exactly what the library would give.
+    const bool turned = rad != 0.0;
+    const auto cs = turned ? static_cast<float>(std::cos(rad)) : 1.0f;
+    const auto sn = static_cast<float>(turned ? std::sin(rad) : rad);
     Affine m;
     m.a = cs * localScale_.x;
     m.b = sn * localScale_.x;
