@@ -59,8 +59,19 @@ Transform::Affine Transform::WorldMatrix() const {
 }
 
 Vec3 Transform::position() const {
-    const Affine m = WorldMatrix();
-    return {m.tx, m.ty, m.z};
+    // The translation part of WorldMatrix, with the very same operations: a point needs neither
+    // this transform's own turn and scale nor the product's linear part.
+    float tx = localPosition_.x;
+    float ty = localPosition_.y;
+    float z = localPosition_.z;
+    for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
+        const Affine m = p->LocalMatrix();
+        const float x = m.a * tx + m.c * ty + m.tx;
+        ty = m.b * tx + m.d * ty + m.ty;
+        tx = x;
+        z = m.z + m.sz * z;
+    }
+    return {tx, ty, z};
 }
 
 void Transform::SetPosition(Vec3 world) {
