@@ -523,7 +523,7 @@ BattleRunResult RunProgramBattle(AppOptions options) {
     {
         const engine::DateTime now =
             BattleRunner::ProfileClock(fresh.empty() ? options.profile : std::string(), options.waitMinutes);
-        const ProgramServices services(options);
+        const ProgramServices services(options, !fresh.empty());
         result = BattleRunner::Run(options, now, fresh.empty());
     }
     engine::Templates::Clear();

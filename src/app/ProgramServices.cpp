@@ -12,7 +12,7 @@
 
 namespace app {
 
-ProgramServices::ProgramServices(const AppOptions& options) {
+ProgramServices::ProgramServices(const AppOptions& options, bool keepNothing) {
     const services::Profile profile(options.profile.empty() ? services::Profile::DefaultFolder()
                                                             : std::filesystem::path(options.profile));
     std::vector<std::string> entries;
@@ -21,7 +21,9 @@ ProgramServices::ProgramServices(const AppOptions& options) {
         entries.push_back(key + "=" + value);
     auto settings = std::make_shared<services::Settings>();
     settings->LoadLayers(services::Settings::ContentFile(), profile.File("settings.json"), entries);
-    services::Services::Install(services::DesktopServices::Create(profile, settings));
+    services::Services::Install(services::DesktopServices::Create(
+        profile, settings,
+        keepNothing ? services::StoreKeeping::InMemory : services::StoreKeeping::InProfile));
     engine::Log::Info("Profile: " + profile.Folder().string());
 }
 

@@ -9,7 +9,9 @@ namespace app {
 // services and device information kept in the profile folder.
 class ProgramServices {
 public:
-    explicit ProgramServices(const AppOptions& options);
+    // With `keepNothing` the save and preference stores live in memory: for a battle run on a
+    // throwaway profile.
+    explicit ProgramServices(const AppOptions& options, bool keepNothing = false);
     ~ProgramServices();
     ProgramServices(const ProgramServices&) = delete;
     ProgramServices& operator=(const ProgramServices&) = delete;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "battle/Character.h"
 #include "battle/EffectManager.h"
@@ -53,14 +54,27 @@ int Character::GetAttackTarget() {
         if (main != nullptr && main->isValid()) return slot;
         gm->mainTarget = -1;
     }
+    // Nothing the search reads changes while it draws, so each order's slot, weight and whether it
+    // can be hit are looked up once; the draws are the same, one for each order that has a slot.
+    struct Candidate {
+        int slot = -1;
+        float weight = 0.0f;
+        bool hittable = false;
+    };
+    std::array<Candidate, 4> byOrder;
+    for (int order = 0; order < 4; ++order) {
+        Candidate& c = byOrder[static_cast<std::size_t>(order)];
+        c.slot = GetTargerFromOrder(order);
+        if (c.slot < 0) continue;
+        const Character* hostile = GetHostile(c.slot);
+        c.weight = hostile->Agro + (order == 3 ? 75.0f : 50.0f);
+        c.hittable = hostile->isValid() && !hostile->isCloaking;
+    }
     for (int pass = 0; pass < kSearchPasses; ++pass) {
-        for (int order = 0; order < 4; ++order) {
-            const int slot = GetTargerFromOrder(order);
-            if (slot < 0) continue;
+        for (const Candidate& c : byOrder) {
+            if (c.slot < 0) continue;
             const int r = engine::Random::Range(0, 100);
-            const Character* hostile = GetHostile(slot);
-            const float weight = hostile->Agro + (order == 3 ? 75.0f : 50.0f);
-            if (static_cast<float>(r) < weight && hostile->isValid() && !hostile->isCloaking) return slot;
+            if (static_cast<float>(r) < c.weight && c.hittable) return c.slot;
         }
     }
     return 0;

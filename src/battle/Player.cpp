@@ -28,10 +28,6 @@ constexpr float kSmiteCooldown = 10.0f;
 using screen_switch::Show;
 using screen_switch::ShowObjectOf;
 
-std::string Whole(float v) {
-    return std::to_string(static_cast<long long>(v));
-}
-
 }  // namespace
 
 float Player::FormationHeight(int order) {
@@ -125,16 +121,30 @@ void Player::Initialize() {
     SetPosition(true);
 }
 
+void Player::WriteReadOut(engine::Text& label, ReadOut& shown, long long now, long long max,
+                          std::string (*write)(long long, long long)) {
+    if (shown.shown && shown.now == now && shown.max == max && label.text() == shown.text) return;
+    shown = ReadOut{now, max, write(now, max), true};
+    label.SetText(shown.text);
+}
+
 void Player::UpdateUI() {
     CharacterUIBox* box = myUI.get();
     if (box == nullptr) return;
     if (engine::Image* fill = box->HPFill.get())
         fill->transform().SetLocalScale({maxHP > 0.0f ? nowHP / maxHP : 0.0f, 1.0f, 1.0f});
-    if (engine::Text* label = box->HPLabel.get()) label->SetText(Whole(nowHP) + " / " + Whole(maxHP));
+    const auto outOf = [](long long now, long long max) {
+        return std::to_string(now) + " / " + std::to_string(max);
+    };
+    if (engine::Text* label = box->HPLabel.get())
+        WriteReadOut(*label, shownHP_, static_cast<long long>(nowHP), static_cast<long long>(maxHP), outOf);
     if (engine::Image* fill = box->MPFill.get())
         fill->transform().SetLocalScale({maxMP > 0.0f ? nowMP / maxMP : 0.0f, 1.0f, 1.0f});
-    if (engine::Text* label = box->MPLabel.get()) label->SetText(Whole(nowMP) + " / " + Whole(maxMP));
-    if (engine::Text* label = box->DamageDeal.get()) label->SetText("Dmg: " + std::to_string(DamageDeal));
+    if (engine::Text* label = box->MPLabel.get())
+        WriteReadOut(*label, shownMP_, static_cast<long long>(nowMP), static_cast<long long>(maxMP), outOf);
+    if (engine::Text* label = box->DamageDeal.get())
+        WriteReadOut(*label, shownDamage_, DamageDeal, 0,
+                     [](long long dealt, long long) { return "Dmg: " + std::to_string(dealt); });
     if (isDead) {
         if (engine::Text* cls = box->ClassLabel.get()) cls->SetText(GameManager::Str(162));
     }

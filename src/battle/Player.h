@@ -1,7 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "battle/Character.h"
 #include "engine/Routine.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
@@ -27,6 +33,18 @@ protected:
     void Start() override;
 
 private:
+    // What a read-out of the box was last given: written again only when its numbers change or
+    // something else wrote over it, since the box is refreshed every frame.
+    struct ReadOut {
+        long long now = -1;
+        long long max = -1;
+        std::string text;
+        bool shown = false;
+    };
+    static void WriteReadOut(engine::Text& label, ReadOut& shown, long long now, long long max,
+                             std::string (*write)(long long, long long));
+    ReadOut shownHP_, shownMP_, shownDamage_;
+
     // The party box of this fighter's slot; null when the guild hall has none.
     PartyUIBox* PartyBox() const;
     void ShowBoxBars(bool on);

@@ -55,8 +55,8 @@ private:
     friend class Scheduler;
 
     Object* object_ = nullptr;
-    std::uint64_t seq_ = 0;     // creation order
-    std::size_t liveSlot_ = 0;  // where it last stood in the runtime's live list (a hint)
+    std::uint64_t seq_ = 0;             // creation order
+    std::size_t liveSlot_[2] = {0, 0};  // where it last stood in the runtime's pass lists (a hint)
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable called, OnDisable not yet

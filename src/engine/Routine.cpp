@@ -205,10 +205,15 @@ bool Scheduler::IsDue(RoutineTask& task) {
 void Scheduler::ResumeDue() {
     const std::size_t count = tasks_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Hold the task: a routine may start others and grow the list while it runs.
-        std::shared_ptr<RoutineTask> t = tasks_[i];
-        if (t->finished || t->killed || t->running) continue;
-        if (IsDue(*t) && !t->finished && !t->killed) Advance(*t);
+        RoutineTask* waiting = tasks_[i].get();
+        if (waiting->finished || waiting->killed || waiting->running) continue;
+        // Hold the task while code of the game runs: a routine may start others and grow the
+        // list, and a wait's predicate may do anything. Most waits are only a time to compare.
+        std::shared_ptr<RoutineTask> t;
+        if (waiting->wait.kind == WaitKind::Until) t = tasks_[i];
+        if (!IsDue(*waiting)) continue;
+        if (!t) t = tasks_[i];
+        if (!t->finished && !t->killed) Advance(*t);
     }
     Compact();
 }

@@ -276,43 +276,65 @@ void Runtime::RunStarts() {
     }
 }
 
-void Runtime::SetLive(Component& c, bool live) {
-    c.live_ = live;
-    auto at = liveList_.end();
-    if (c.liveSlot_ < liveList_.size() && liveList_[c.liveSlot_].seq == c.seq_) {
-        at = liveList_.begin() + static_cast<std::ptrdiff_t>(c.liveSlot_);
-    } else {
-        at = std::lower_bound(liveList_.begin(), liveList_.end(), c.seq_,
-                              [](const LiveEntry& e, std::uint64_t seq) { return e.seq < seq; });
-        c.liveSlot_ = static_cast<std::size_t>(at - liveList_.begin());
-    }
-    const bool found = at != liveList_.end() && at->seq == c.seq_;
-    if (live) {
-        if (found) {
-            // Back into its own hole.
-            if (at->component == nullptr) --liveHoles_;
-            at->component = &c;
-            return;
-        }
-        // Mostly at the end: components go live in creation order.
-        const auto skip = static_cast<std::uint8_t>((c.noUpdate_ ? 1U : 0U) | (c.noLateUpdate_ ? 2U : 0U));
-        liveList_.insert(at, LiveEntry{c.seq_, &c, skip});
-        ++liveVersion_;
+namespace {
+
+// The entry of `seq` in a list sorted by creation order, found from the hint first.
+template <class Entries>
+auto FindEntry(Entries& entries, std::uint64_t seq, std::size_t& slot) {
+    if (slot < entries.size() && entries[slot].seq == seq)
+        return entries.begin() + static_cast<std::ptrdiff_t>(slot);
+    auto at = std::lower_bound(entries.begin(), entries.end(), seq,
+                               [](const auto& e, std::uint64_t s) { return e.seq < s; });
+    slot = static_cast<std::size_t>(at - entries.begin());
+    return at;
+}
+
+}  // namespace
+
+void Runtime::Enter(PassList& list, Component& c, std::size_t& slot) {
+    const auto at = FindEntry(list.entries, c.seq_, slot);
+    if (at != list.entries.end() && at->seq == c.seq_) {
+        // Back into its own hole.
+        if (at->component == nullptr) --list.holes;
+        at->component = &c;
         return;
     }
-    if (!found || at->component == nullptr) return;
+    // Mostly at the end: components go live in creation order.
+    list.entries.insert(at, LiveEntry{c.seq_, &c});
+    ++liveVersion_;
+}
+
+void Runtime::Leave(PassList& list, Component& c, std::size_t& slot) {
+    const auto at = FindEntry(list.entries, c.seq_, slot);
+    if (at == list.entries.end() || at->seq != c.seq_ || at->component == nullptr) return;
     at->component = nullptr;
-    ++liveHoles_;
-    if (liveHoles_ * 2 > liveList_.size()) {
-        std::size_t kept = 0;
-        for (const LiveEntry& e : liveList_) {
-            if (e.component == nullptr) continue;
-            e.component->liveSlot_ = kept;
-            liveList_[kept++] = e;
+    ++list.holes;
+}
+
+void Runtime::Squeeze(PassList& list, int pass) {
+    if (list.holes * 2 <= list.entries.size()) return;
+    std::size_t kept = 0;
+    for (const LiveEntry& e : list.entries) {
+        if (e.component == nullptr) continue;
+        e.component->liveSlot_[pass] = kept;
+        list.entries[kept++] = e;
+    }
+    list.entries.resize(kept);
+    list.holes = 0;
+    ++liveVersion_;
+}
+
+void Runtime::SetLive(Component& c, bool live) {
+    c.live_ = live;
+    for (int pass = 0; pass < 2; ++pass) {
+        PassList& list = passes_[pass];
+        const bool none = pass == 0 ? c.noUpdate_ : c.noLateUpdate_;
+        if (!live) {
+            Leave(list, c, c.liveSlot_[pass]);
+            Squeeze(list, pass);
+        } else if (!none) {
+            Enter(list, c, c.liveSlot_[pass]);
         }
-        liveList_.resize(kept);
-        liveHoles_ = 0;
-        ++liveVersion_;
     }
 }
 
@@ -320,36 +342,41 @@ void Runtime::RunUpdates(bool late) {
     // Visits the live components in creation order, as they stand when each one's turn comes:
     // one that goes live during the pass is visited when it lies ahead; one created during the
     // pass waits for its Start on the next frame.
+    const int pass = late ? 1 : 0;
+    PassList& list = passes_[pass];
     const std::uint64_t created = nextSeq_;
     std::uint64_t version = liveVersion_;
     std::uint64_t last = 0;
     std::size_t i = 0;
-    const std::uint8_t pass = late ? 2 : 1;
     for (;;) {
         if (version != liveVersion_) {
             version = liveVersion_;
             i = static_cast<std::size_t>(
-                std::upper_bound(liveList_.begin(), liveList_.end(), last,
+                std::upper_bound(list.entries.begin(), list.entries.end(), last,
                                  [](std::uint64_t seq, const LiveEntry& e) { return seq < e.seq; }) -
-                liveList_.begin());
+                list.entries.begin());
         }
-        if (i >= liveList_.size()) break;
+        if (i >= list.entries.size()) break;
         const std::size_t at = i++;
-        const LiveEntry entry = liveList_[at];
+        const LiveEntry entry = list.entries[at];
         if (entry.seq >= created) break;
         last = entry.seq;
         Component* c = entry.component;
-        if (c == nullptr || (entry.skip & pass) != 0 || !c->started_ || c->destroying_) continue;
+        if (c == nullptr || !c->started_ || c->destroying_) continue;
         if (late) {
-            if (!c->noLateUpdate_) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
-        } else if (!c->noUpdate_) {
+            Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        } else {
             Guarded(*c, "Update", [&] { c->Update(); });
         }
-        // Found to have none of its own: noted in its entry while the entry stands where it was.
+        // Found to have none of its own: it leaves this pass's list while its entry stands
+        // where it was.
         const bool none = late ? c->noLateUpdate_ : c->noUpdate_;
-        if (none && version == liveVersion_ && at < liveList_.size() && liveList_[at].component == c)
-            liveList_[at].skip |= pass;
+        if (none && version == liveVersion_ && at < list.entries.size() && list.entries[at].component == c) {
+            list.entries[at].component = nullptr;
+            ++list.holes;
+        }
     }
+    Squeeze(list, pass);
 }
 
 void Runtime::FinalizeComponent(Component& c) {
@@ -562,8 +589,8 @@ void Runtime::DestroyEverything() {
     objects_.clear();
     roots_.clear();
     finalized_.clear();
-    liveList_.clear();
-    liveHoles_ = 0;
+    for (PassList& list : passes_)
+        list = PassList{};
 }
 
 void Runtime::AddSystem(FrameSystem* system) {

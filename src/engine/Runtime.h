@@ -138,18 +138,24 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Object*> finalized_;  // finalized this frame, freed by RemoveFinalized
-    // The live components in creation order: the ones a frame's updates visit. A component that
-    // stops being live leaves a hole (null) that keeps its place, so a teardown in creation order
-    // shifts nothing; the holes are squeezed out once they are half the list.
+    // For each of the two update passes (Update, LateUpdate), the live components in creation
+    // order that it visits: those not yet found to have no method of their own for it. A
+    // component that stops being live leaves a hole (null) that keeps its place, so a teardown in
+    // creation order shifts nothing; the holes are squeezed out once they are half the list.
+    // A component found without the pass's method leaves its hole too, so the pass never reads
+    // it again.
     struct LiveEntry {
         std::uint64_t seq;
         Component* component;
-        // Learned at the first call: the component has no Update (1) or LateUpdate (2) of its
-        // own, so the passes skip it without touching it.
-        std::uint8_t skip = 0;
     };
-    std::vector<LiveEntry> liveList_;
-    std::size_t liveHoles_ = 0;
+    struct PassList {
+        std::vector<LiveEntry> entries;
+        std::size_t holes = 0;
+    };
+    void Enter(PassList& list, Component& c, std::size_t& slot);
+    void Leave(PassList& list, Component& c, std::size_t& slot);
+    void Squeeze(PassList& list, int pass);
+    PassList passes_[2];
     std::uint64_t liveVersion_ = 0;  // changes whenever entries move
     std::uint64_t nextSeq_ = 1;
     std::vector<Component*> startQueue_;

@@ -21,8 +21,11 @@ float SafeDivide(float a, float b) {
 
 Transform::Affine Transform::LocalMatrix() const {
     const double rad = static_cast<double>(localRotation_) * std::numbers::pi / 180.0;
-    const auto cs = static_cast<float>(std::cos(rad));
-    const auto sn = static_cast<float>(std::sin(rad));
+    // Most transforms are not turned: cos and sin of a zero angle are 1 and the zero itself
+    // (its sign kept), exactly what the library would give.
+    const bool turned = rad != 0.0;
+    const auto cs = turned ? static_cast<float>(std::cos(rad)) : 1.0f;
+    const auto sn = static_cast<float>(turned ? std::sin(rad) : rad);
     Affine m;
     m.a = cs * localScale_.x;
     m.b = sn * localScale_.x;
@@ -56,8 +59,19 @@ Transform::Affine Transform::WorldMatrix() const {
 }
 
 Vec3 Transform::position() const {
-    const Affine m = WorldMatrix();
-    return {m.tx, m.ty, m.z};
+    // The translation part of WorldMatrix, with the very same operations: a point needs neither
+    // this transform's own turn and scale nor the product's linear part.
+    float tx = localPosition_.x;
+    float ty = localPosition_.y;
+    float z = localPosition_.z;
+    for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
+        const Affine m = p->LocalMatrix();
+        const float x = m.a * tx + m.c * ty + m.tx;
+        ty = m.b * tx + m.d * ty + m.ty;
+        tx = x;
+        z = m.z + m.sz * z;
+    }
+    return {tx, ty, z};
 }
 
 void Transform::SetPosition(Vec3 world) {

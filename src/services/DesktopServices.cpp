@@ -14,6 +14,7 @@
 #include "services/LocalBackend.h"
 #include "services/LocalDeviceInfo.h"
 #include "services/LocalGameServices.h"
+#include "services/MemorySaveStore.h"
 #include "services/ServiceOverlay.h"
 #include "services/SimulatedVideos.h"
 #include "services/SqlitePreferenceStore.h"
@@ -113,14 +114,20 @@ SimulatedVideosConfig VideosConfig(const Settings& s) {
 
 }  // namespace
 
-ServiceSet DesktopServices::Create(const Profile& profile, std::shared_ptr<Settings> settings) {
+ServiceSet DesktopServices::Create(const Profile& profile, std::shared_ptr<Settings> settings,
+                                   StoreKeeping stores) {
     if (!profile.Ensure())
         engine::Log::Error("The profile folder cannot be made: " + profile.Folder().string());
     const Settings& s = *settings;
     ServiceSet set;
     set.settings = settings;
-    set.preferences = std::make_shared<SqlitePreferenceStore>(profile.File("preferences.db"));
-    set.saves = std::make_shared<SqliteSaveStore>(profile.File("save.db"));
+    if (stores == StoreKeeping::InMemory) {
+        set.preferences = std::make_shared<SqlitePreferenceStore>(SqlitePreferenceStore::InMemory{});
+        set.saves = std::make_shared<MemorySaveStore>();
+    } else {
+        set.preferences = std::make_shared<SqlitePreferenceStore>(profile.File("preferences.db"));
+        set.saves = std::make_shared<SqliteSaveStore>(profile.File("save.db"));
+    }
     CurlWebClient::Options web;
     web.connectTimeoutSeconds = s.GetInt("web.connect_timeout", 5);
     web.lowSpeedSeconds = s.GetInt("web.low_speed_seconds", 10);

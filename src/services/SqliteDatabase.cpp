@@ -278,6 +278,17 @@ bool SqliteDatabase::Open(const std::filesystem::path& file, std::string_view la
     return false;
 }
 
+bool SqliteDatabase::OpenInMemory(std::string_view label, const Setup& setup) {
+    label_ = std::string(label);
+    file_.clear();
+    movedAside_.clear();
+    inMemory_ = true;
+    std::string reason;
+    if (TryOpen(":memory:", setup, reason) == OpenResult::Ok) return true;
+    engine::Log::Error(label_ + ": no store at all (" + reason + ")");
+    return false;
+}
+
 bool SqliteDatabase::Exec(std::string_view sql) {
     if (db_ == nullptr) return false;
     const std::string text(sql);

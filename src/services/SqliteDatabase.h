@@ -74,6 +74,8 @@ public:
     // the store runs on a database in memory for this run, with an error in the log.
     // `label` names the store in log lines. True when the file on disk is in use.
     bool Open(const std::filesystem::path& file, std::string_view label, const Setup& setup);
+    // A database in memory from the start, for a run that keeps nothing; InMemory() is true.
+    bool OpenInMemory(std::string_view label, const Setup& setup);
     void Close();
 
     bool IsOpen() const { return db_ != nullptr; }

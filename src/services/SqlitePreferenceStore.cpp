@@ -12,38 +12,44 @@ enum Kind { kInt = 0, kFloat = 1, kString = 2 };
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file) {
-    db_.Open(file, "preference store", [this](SqliteDatabase& db) {
-        if (!db.Exec("CREATE TABLE IF NOT EXISTS preferences ("
-                     " key TEXT PRIMARY KEY NOT NULL,"
-                     " kind INTEGER NOT NULL,"
-                     " value) WITHOUT ROWID")) {
-            return false;
+    db_.Open(file, "preference store", [this](SqliteDatabase& db) { return Prepare(db); });
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(InMemory) {
+    db_.OpenInMemory("preference store", [this](SqliteDatabase& db) { return Prepare(db); });
+}
+
+bool SqlitePreferenceStore::Prepare(SqliteDatabase& db) {
+    if (!db.Exec("CREATE TABLE IF NOT EXISTS preferences ("
+                 " key TEXT PRIMARY KEY NOT NULL,"
+                 " kind INTEGER NOT NULL,"
+                 " value) WITHOUT ROWID")) {
+        return false;
+    }
+    put_ = db.Prepare("INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)");
+    delete_ = db.Prepare("DELETE FROM preferences WHERE key = ?1");
+    deleteAll_ = db.Prepare("DELETE FROM preferences");
+    SqliteDatabase::Statement all = db.Prepare("SELECT key, kind, value FROM preferences");
+    if (!put_.Valid() || !delete_.Valid() || !deleteAll_.Valid() || !all.Valid()) return false;
+    values_.clear();
+    while (all.Next()) {
+        std::string key = all.ColumnText(0);
+        switch (all.ColumnInt(1)) {
+            case kInt:
+                values_[key] = static_cast<int>(all.ColumnInt(2));
+                break;
+            case kFloat:
+                values_[key] = static_cast<float>(all.ColumnDouble(2));
+                break;
+            case kString:
+                values_[key] = all.ColumnText(2);
+                break;
+            default:
+                engine::Log::Warning("preference " + key + " has an unknown kind; ignored");
+                break;
         }
-        put_ = db.Prepare("INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)");
-        delete_ = db.Prepare("DELETE FROM preferences WHERE key = ?1");
-        deleteAll_ = db.Prepare("DELETE FROM preferences");
-        SqliteDatabase::Statement all = db.Prepare("SELECT key, kind, value FROM preferences");
-        if (!put_.Valid() || !delete_.Valid() || !deleteAll_.Valid() || !all.Valid()) return false;
-        values_.clear();
-        while (all.Next()) {
-            std::string key = all.ColumnText(0);
-            switch (all.ColumnInt(1)) {
-                case kInt:
-                    values_[key] = static_cast<int>(all.ColumnInt(2));
-                    break;
-                case kFloat:
-                    values_[key] = static_cast<float>(all.ColumnDouble(2));
-                    break;
-                case kString:
-                    values_[key] = all.ColumnText(2);
-                    break;
-                default:
-                    engine::Log::Warning("preference " + key + " has an unknown kind; ignored");
-                    break;
-            }
-        }
-        return all.LastResult() == SQLITE_DONE;
-    });
+    }
+    return all.LastResult() == SQLITE_DONE;
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {

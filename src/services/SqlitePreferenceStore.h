@@ -15,6 +15,9 @@ namespace services {
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     explicit SqlitePreferenceStore(const std::filesystem::path& file);
+    // A store for a run that keeps nothing: the same table, in memory only.
+    struct InMemory {};
+    explicit SqlitePreferenceStore(InMemory);
     ~SqlitePreferenceStore() override;
 
     static constexpr const char* kFileName = "preferences.db";
@@ -35,6 +38,8 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     void Write(std::string_view key, const Value& value);
+    // Creates the table, prepares the statements and reads what is stored.
+    bool Prepare(SqliteDatabase& db);
 
     SqliteDatabase db_;
     SqliteDatabase::Statement put_;

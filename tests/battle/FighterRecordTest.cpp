@@ -220,6 +220,16 @@ TEST_F(FighterRecordTest, PartyFightersTakeRowOrderAndLabelsFromTheirBoxes) {
     P(1).UpdateUI();
     EXPECT_EQ(P(1).myUI->HPLabel->text(), "57 / 120");
     EXPECT_FLOAT_EQ(P(1).myUI->MPFill->transform().localScale().x, 0.0f);
+    // The read-outs are refreshed every frame: one written over meanwhile shows the numbers again,
+    // and a change of the damage dealt shows at once.
+    P(1).myUI->HPLabel->SetText("written over");
+    P(1).DamageDeal = 41;
+    P(1).UpdateUI();
+    EXPECT_EQ(P(1).myUI->HPLabel->text(), "57 / 120");
+    EXPECT_EQ(P(1).myUI->DamageDeal->text(), "Dmg: 41");
+    P(1).nowHP = 12.0f;
+    P(1).UpdateUI();
+    EXPECT_EQ(P(1).myUI->HPLabel->text(), "12 / 120");
 }
 
 TEST_F(FighterRecordTest, EnemiesStandInTheFormationOfTheirStage) {
