@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -123,6 +124,14 @@ game::CharacterData& Table(engine::Runtime& rt, const std::string& name) {
 
 double MicrosecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The CPU time this thread has used, in microseconds: a frame's own work, without the time the
+// thread waited while the system ran something else.
+double ThreadMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1e6 * static_cast<double>(now.tv_sec) + 1e-3 * static_cast<double>(now.tv_nsec);
 }
 
 void EndlessMelee(benchmark::State& state) {
@@ -306,14 +315,20 @@ void CampaignBattles(benchmark::State& state, bool onDisk) {
     }
     double worst = 0.0;
     double worstOutcome = 0.0;
+    double worstCpu = 0.0;
+    double worstOutcomeCpu = 0.0;
     std::vector<double> outcomes;
     for (auto _ : state) {
+        const double cpuStart = ThreadMicroseconds();
         const auto start = std::chrono::steady_clock::now();
         const bool decided = campaign->Frame();
         const double us = MicrosecondsSince(start);
+        const double cpu = ThreadMicroseconds() - cpuStart;
         worst = std::max(worst, us);
+        worstCpu = std::max(worstCpu, cpu);
         if (!decided) continue;
         worstOutcome = std::max(worstOutcome, us);
+        worstOutcomeCpu = std::max(worstOutcomeCpu, cpu);
         outcomes.push_back(us);
         state.PauseTiming();
         ++battles;
@@ -328,6 +343,9 @@ void CampaignBattles(benchmark::State& state, bool onDisk) {
     }
     state.counters["worst_us"] = worst;
     state.counters["worst_outcome_us"] = worstOutcome;
+    // The same in the thread's CPU time: what the frames cost themselves, preemption left out.
+    state.counters["worst_cpu_us"] = worstCpu;
+    state.counters["worst_outcome_cpu_us"] = worstOutcomeCpu;
     // The worst of a few hundred outcome frames is one preempted frame on a busy machine; the
     // median says what an outcome frame itself costs.
     if (!outcomes.empty()) {
