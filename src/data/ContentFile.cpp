@@ -20,6 +20,7 @@ struct Kept {
     bool on = false;
     std::map<std::string, std::optional<std::string>, std::less<>> texts;
     std::map<std::string, services::JsonRows::Result, std::less<>> rows;
+    std::map<std::string, std::shared_ptr<const void>, std::less<>> values;
 };
 
 Kept& KeptFiles() {
@@ -36,6 +37,19 @@ void ContentFile::KeepInMemory(bool keep) {
     kept.on = keep;
     kept.texts.clear();
     kept.rows.clear();
+    kept.values.clear();
+}
+
+std::shared_ptr<const void> ContentFile::KeptValue(std::string_view key) {
+    const Kept& kept = KeptFiles();
+    if (!kept.on) return nullptr;
+    const auto found = kept.values.find(key);
+    return found == kept.values.end() ? nullptr : found->second;
+}
+
+void ContentFile::KeepValue(std::string_view key, std::shared_ptr<const void> value) {
+    Kept& kept = KeptFiles();
+    if (kept.on) kept.values.insert_or_assign(std::string(key), std::move(value));
 }
 
 std::filesystem::path ContentFile::Folder() {

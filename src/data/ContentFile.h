@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ public:
     // programs that start the game many times over, such as a list of headless battles); off again
     // drops what was kept.
     static void KeepInMemory(bool keep);
+    // While kept, a value made once from the content (a table's read rows) under the caller's key;
+    // null when nothing is kept under it, or nothing is being kept.
+    static std::shared_ptr<const void> KeptValue(std::string_view key);
+    // Keeps `value` under `key` while content is kept; does nothing otherwise.
+    static void KeepValue(std::string_view key, std::shared_ptr<const void> value);
 
     static constexpr std::string_view TextData = "texts/TextData.json";
     static constexpr std::string_view Achievements = "tables/Achievement.json";

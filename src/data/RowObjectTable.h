@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "data/ContentFile.h"
@@ -75,15 +76,31 @@ public:
         return true;
     }
 
-    // The delivered rows, from a content file in the sheet's form.
+    // The delivered rows, from a content file in the sheet's form. While the content is kept in
+    // memory, the rows read the first time are shared by every later load of the same file (rows
+    // are never changed in place).
     bool LoadContent(std::string_view relativePath) {
+        const std::string key = std::string(typeid(*this).name()) + ":" + std::string(relativePath);
+        if (const auto kept = std::static_pointer_cast<const KeptRows>(ContentFile::KeptValue(key))) {
+            Adopt(kept->rows, kept->names, Total());
+            return true;
+        }
         const services::JsonRows::Result file = ContentFile::ReadRows(relativePath);
         if (!file.ok) {
             engine::Log::Error(std::string(TableKind()) + " table \"" + TableName + "\" not loaded from " +
                                std::string(relativePath) + ": " + file.error);
             return false;
         }
-        return Rebuild(file.rows, false);
+        std::string why;
+        std::optional<Prepared> prepared = Prepare(file.rows, why);
+        if (!prepared) {
+            engine::Log::Error(std::string(TableKind()) + " table \"" + TableName + "\" not rebuilt: " + why);
+            return false;
+        }
+        std::vector<std::string> names = std::move(prepared->names);
+        Adopt(std::make_shared<const std::vector<RowT>>(std::move(prepared->rows)), names, Total());
+        ContentFile::KeepValue(key, std::make_shared<const KeptRows>(KeptRows{rows_, std::move(names)}));
+        return true;
     }
 
 protected:
@@ -161,14 +178,25 @@ private:
         return prepared;
     }
 
+    struct KeptRows {
+        RowList rows;
+        std::vector<std::string> names;
+    };
+
     void Commit(Prepared prepared, int childCount) {
+        Adopt(std::make_shared<const std::vector<RowT>>(std::move(prepared.rows)), prepared.names,
+              childCount);
+    }
+
+    // Takes `rows` as the table's rows, logging each row's name and its read lines.
+    void Adopt(RowList rows, const std::vector<std::string>& names, int childCount) {
         engine::Log::Debug("Child count  = " + std::to_string(childCount));
-        for (const std::string& name : prepared.names) {
+        for (const std::string& name : names) {
             engine::Log::Debug(name);
             for (std::string_view line : RowReadLines())
                 engine::Log::Debug(line);
         }
-        rows_ = std::make_shared<const std::vector<RowT>>(std::move(prepared.rows));
+        rows_ = std::move(rows);
         SetLoaded();
     }
 

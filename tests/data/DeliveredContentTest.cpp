@@ -114,6 +114,34 @@ TEST_F(DeliveredContentTest, ScenesAndPricesLoad) {
     EXPECT_GT(prices.GetItemPrice(0), 0);
 }
 
+// A program that starts the game many times over keeps the content: the second load of a table
+// shares the rows the first one read, a table of another file reads its own, and ending the keep
+// drops them, so a later load reads the file again.
+TEST_F(DeliveredContentTest, KeptContentSharesATablesReadRowsUntilTheKeepEnds) {
+    auto& plain = Make<CharacterData>("HeroCharaData");
+    ASSERT_TRUE(plain.LoadContent(ContentFile::HeroCharacters));
+    ContentFile::KeepInMemory(true);
+    auto& first = Make<CharacterData>("HeroCharaData");
+    auto& again = Make<CharacterData>("HeroCharaData");
+    auto& other = Make<CharacterData>("NPCCharaData");
+    ASSERT_TRUE(first.LoadContent(ContentFile::HeroCharacters));
+    ASSERT_TRUE(again.LoadContent(ContentFile::HeroCharacters));
+    ASSERT_TRUE(other.LoadContent(ContentFile::GuildMembers));
+    EXPECT_EQ(again.CharacterSets().get(), first.CharacterSets().get());
+    EXPECT_NE(other.CharacterSets().get(), first.CharacterSets().get());
+    EXPECT_NE(first.CharacterSets().get(), plain.CharacterSets().get());
+    ASSERT_EQ(again.CharacterDataTotal(), plain.CharacterDataTotal());
+    for (int k = 0; k < plain.CharacterDataTotal(); ++k) {
+        EXPECT_EQ(again.Row(k)->Index, plain.Row(k)->Index);
+        EXPECT_EQ(again.Row(k)->basicLevel, plain.Row(k)->basicLevel);
+        EXPECT_EQ(again.Row(k)->ClassType, plain.Row(k)->ClassType);
+    }
+    ContentFile::KeepInMemory(false);
+    auto& later = Make<CharacterData>("HeroCharaData");
+    ASSERT_TRUE(later.LoadContent(ContentFile::HeroCharacters));
+    EXPECT_NE(later.CharacterSets().get(), first.CharacterSets().get());
+}
+
 TEST(ContentFileTest, PathsStayInsideTheContentFolder) {
     EXPECT_EQ(ContentFile::Path("tables/Price.json"), ContentFile::Folder() / "tables/Price.json");
     EXPECT_TRUE(ContentFile::Path("../settings.json").empty());
