@@ -69,11 +69,15 @@ void GuildMenu::Update() {
 
 void GuildMenu::OnDisable() {
     // A reveal cut off by hiding the hall settles at once, so no slot keeps the placeholder.
-    for (std::size_t s = 0; s < revealPending_.size() && s < GuildCharacters.size(); ++s) {
-        if (!revealPending_[s]) continue;
-        revealPending_[s] = false;
-        ShowMember(static_cast<int>(s), GuildCharacters[s].setIndex);
-    }
+    for (int s = 0; s < SlotCount(); ++s)
+        SettleReveal(s);
+}
+
+void GuildMenu::SettleReveal(int myIndex) {
+    const GuildCharacter* slot = Slot(myIndex);
+    if (slot == nullptr || !At(revealPending_, myIndex, false)) return;
+    Put(revealPending_, myIndex, false);
+    ShowMember(myIndex, slot->setIndex);
 }
 
 void GuildMenu::Initialize() {

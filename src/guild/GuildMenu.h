@@ -168,6 +168,8 @@ private:
     const GuildCharacter* Slot(int index) const;
     void BindSlot(int myIndex);
     void ShowMember(int myIndex, int setNumber);
+    // Shows a slot's member at once when its reveal is still running.
+    void SettleReveal(int myIndex);
     void ShowLove(int setNumber);
     void SetGuildTitle();
     std::string HeroClassLine(int setNumber) const;

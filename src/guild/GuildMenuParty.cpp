@@ -124,6 +124,9 @@ void GuildMenu::SetPartyCharacter(int partyIndex, int guildIndex, int /*orderInd
         SetPartyButtonReadyToSelect(false);
         return;
     }
+    // The box copies the slot's portrait: a member still being revealed shows its own picture first,
+    // not the placeholder or a shuffled one.
+    SettleReveal(guildIndex);
     if (slot->myName) SetText(box->NameLabel, slot->myName->text());
     if (slot->myClass) SetText(box->ClassLabel, slot->myClass->text());
     if (slot->myImage) SetPicture(box->IconImage, slot->myImage->picture());

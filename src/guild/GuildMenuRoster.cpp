@@ -197,7 +197,8 @@ engine::Routine GuildMenu::DelaySetGuildCharacter(int myIndex, int setNumber, in
         for (const int joined : player->AllGuildJoin)
             anyJoined = anyJoined || joined != 0;
     float t = 0.0f;
-    while (t < kRevealShuffle) {
+    // A slot settled early (taken into the party) stops shuffling.
+    while (t < kRevealShuffle && At(revealPending_, myIndex, false)) {
         if (anyJoined && gm != nullptr && player != nullptr) {
             int r = 0;
             do {
