@@ -1,25 +1,8 @@
 #include "services/MemorySaveStore.h"
 
-#include "engine/Log.h"
 #include "engine/TextUtil.h"
 
 namespace services {
-namespace {
-
-const char* KindName(int kind) {
-    switch (kind) {
-        case 0:
-            return "a text";
-        case 1:
-            return "an integer";
-        case 2:
-            return "a flag";
-        default:
-            return "a date-time";
-    }
-}
-
-}  // namespace
 
 bool MemorySaveStore::Put(std::string_view key, Value value) {
     const auto at = values_.find(key);
@@ -35,8 +18,7 @@ const MemorySaveStore::Value* MemorySaveStore::Find(std::string_view key, Kind k
     const auto at = values_.find(key);
     if (at == values_.end()) return nullptr;
     if (at->second.kind != kind) {
-        engine::Log::Warning("save store: key " + std::string(key) + " holds " + KindName(at->second.kind) +
-                             ", not " + KindName(kind));
+        LogKindMismatch(key, at->second.kind, static_cast<SaveKind>(kind));
         return nullptr;
     }
     return &at->second;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,5 +79,12 @@ public:
         bool committed_ = false;
     };
 };
+
+// The stores' kinds of value, as they are numbered in the save file.
+enum class SaveKind : int { Text = 0, Int = 1, Bool = 2, DateTime = 3 };
+
+// The log line of a load that finds another kind of value under its key than it asks for; `stored`
+// may be any number read from a file.
+void LogKindMismatch(std::string_view key, std::int64_t stored, SaveKind asked);
 
 }  // namespace services

@@ -17,21 +17,6 @@
 namespace services {
 namespace {
 
-const char* KindName(std::int64_t kind) {
-    switch (kind) {
-        case 0:
-            return "a text";
-        case 1:
-            return "an integer";
-        case 2:
-            return "a flag";
-        case 3:
-            return "a date-time";
-        default:
-            return "an unknown kind of value";
-    }
-}
-
 // The file holds little-endian units whatever the machine; on little-endian machines that is a copy.
 std::string UnitsToBytes(std::u16string_view units) {
     std::string bytes(units.size() * 2, '\0');
@@ -288,8 +273,7 @@ bool SqliteSaveStore::Find(std::string_view key, Kind kind) {
     if (!get_.Next()) return false;
     const std::int64_t stored = get_.ColumnInt(0);
     if (stored != kind) {
-        engine::Log::Warning("save store: key " + std::string(key) + " holds " + KindName(stored) + ", not " +
-                             KindName(kind));
+        LogKindMismatch(key, stored, static_cast<SaveKind>(kind));
         get_.Reset();
         return false;
     }
