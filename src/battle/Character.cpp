@@ -47,19 +47,6 @@ int MemberLevel(int row) {
     return player->AllGuildLevel[static_cast<std::size_t>(row)];
 }
 
-SpriteSet* SpritesOf(int Type) {
-    GameManager* gm = GameManager::one.get();
-    if (gm == nullptr) return nullptr;
-    switch (Type) {
-        case Character::kMemberTable:
-            return gm->NPCSpriteData.get();
-        case Character::kHeroTable:
-            return gm->HeroSpriteData.get();
-        default:
-            return gm->BossSpriteData.get();
-    }
-}
-
 // The table and row that an EnemyId names.
 struct EnemyRow {
     int table;
@@ -80,6 +67,19 @@ void SetRendererPicture(const engine::Ref<engine::SpriteRenderer>& r, const engi
 }
 
 }  // namespace
+
+SpriteSet* Character::Sprites(int Type) {
+    GameManager* gm = GameManager::one.get();
+    if (gm == nullptr) return nullptr;
+    switch (Type) {
+        case kMemberTable:
+            return gm->NPCSpriteData.get();
+        case kHeroTable:
+            return gm->HeroSpriteData.get();
+        default:
+            return gm->BossSpriteData.get();
+    }
+}
 
 CharacterData* Character::Table(int Type) {
     GameManager* gm = GameManager::one.get();
@@ -117,6 +117,15 @@ std::shared_ptr<const CharacterSet> Character::LookUpRow(int num, int Type) cons
 float Character::BodyScale() const {
     const GameManager* gm = GameManager::one.get();
     return !isFriendly && gm != nullptr && gm->SpecialType == kSundayMission ? 5.0f : 2.2f;
+}
+
+void Character::TakeRowLooks(const CharacterSet& row) {
+    myName = row.Name();
+    ShowName();
+    Gender = row.Gender;
+    Race = row.RaceType;
+    Class = row.ClassType;
+    Image = row.Image;
 }
 
 void Character::ShowName() {
@@ -212,12 +221,7 @@ bool Character::SetMyData(int num, int Type, int mylevel) {
     isCloaking = isInvinvible = isStunned = isExtacy = false;
     StunTime = 0.0f;
 
-    myName = row->Name();
-    ShowName();
-    Gender = row->Gender;
-    Race = row->RaceType;
-    Class = row->ClassType;
-    Image = row->Image;
+    TakeRowLooks(*row);
     if (member && num == kSpouseRow && player != nullptr && player->EngagedNPC == kSpouseRow)
         Image = kSpouseImage;
 
@@ -244,10 +248,10 @@ bool Character::SetMyData(int num, int Type, int mylevel) {
 
     if (Type == kEnemyTable) {
         const EnemyRow decoded = DecodeEnemyId(num);
-        const SpriteSet* sprites = SpritesOf(decoded.table);
+        const SpriteSet* sprites = Sprites(decoded.table);
         ShowBody(sprites != nullptr ? sprites->Image(Image) : std::string(), num < 0);
     } else {
-        const SpriteSet* sprites = SpritesOf(Type);
+        const SpriteSet* sprites = Sprites(Type);
         ShowBody(sprites != nullptr ? sprites->Image(Image) : std::string(), false);
     }
     if (engine::BoxCollider2D* collider = myCollider.get()) collider->SetEnabled(true);
@@ -282,12 +286,7 @@ void Character::ChangeMyData(int num, int Type) {
 
     EndValueBuffs();
 
-    myName = row->Name();
-    ShowName();
-    Gender = row->Gender;
-    Race = row->RaceType;
-    Class = row->ClassType;
-    Image = row->Image;
+    TakeRowLooks(*row);
     if (engine::SpriteRenderer* body = mySprite.get())
         body->transform().SetLocalScale(engine::Vec3::One() * (2.2f * row->Scale));
 
@@ -315,7 +314,7 @@ void Character::ChangeMyData(int num, int Type) {
         SkillCount[i] = std::min(SkillCount[i], SkillCoolDown[i]);
 
     ClassName = GameManager::Str(159);
-    const SpriteSet* sprites = SpritesOf(Type);
+    const SpriteSet* sprites = Sprites(Type);
     ShowBody(sprites != nullptr ? sprites->Image(Image) : std::string(), false);
 
     for (int i = 0; i < 2; ++i) {

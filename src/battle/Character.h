@@ -20,6 +20,7 @@ namespace game {
 class CharacterUIBox;
 class WordBaloon;
 class CharacterData;
+class SpriteSet;
 class GameManager;
 
 // The battle fighter: one per party slot (Player) and per enemy slot (Enemy). It carries its
@@ -272,6 +273,9 @@ public:
 
     // The character table of a CharacterTableCode; null when none is linked.
     static CharacterData* Table(int Type);
+    // The sprite list of a CharacterTableCode (any code but a member's or a hero's is the
+    // monsters'); null without a game manager.
+    static SpriteSet* Sprites(int Type);
 
     // One roll of a critical hit against the fighter's critical rate.
     bool RollCritical() const;
@@ -292,6 +296,8 @@ protected:
     // The row's timings, rates and attack columns (steps 9 to 11 of the derivation).
     void CopyTimings(const CharacterSet& row);
     void ShowName();
+    // Takes the row's name (shown), gender, race, class and picture.
+    void TakeRowLooks(const CharacterSet& row);
 
 private:
     // The behaviour loop's steps, in frame order.

@@ -20,19 +20,10 @@ void Sound(int num) {
 // The sprite list of the table a fighter's row comes from: an enemy's EnemyId names a monster
 // (0 and up), a guild member (-1 to -99) or a hero class (-100 and below).
 const SpriteSet* SpritesOfRow(const Character& c) {
-    const GameManager* gm = GameManager::one.get();
-    if (gm == nullptr) return nullptr;
     int table = c.myType;
     if (table == Character::kEnemyTable && c.setIndex < 0)
         table = c.setIndex >= -99 ? Character::kMemberTable : Character::kHeroTable;
-    switch (table) {
-        case Character::kMemberTable:
-            return gm->NPCSpriteData.get();
-        case Character::kHeroTable:
-            return gm->HeroSpriteData.get();
-        default:
-            return gm->BossSpriteData.get();
-    }
+    return Character::Sprites(table);
 }
 
 }  // namespace
