@@ -223,7 +223,9 @@ engine::Routine GameManager::StartFail(int index) {
 }
 
 engine::Routine GameManager::StartOutcome(int outcome, int index) {
-    if (isBattleEnded) co_return;
+    // A confirmed retreat ends the battle as a retreat: a last kill during its fade decides
+    // nothing, so nothing is paid and nothing is drawn after it.
+    if (isBattleEnded || isLeaving) co_return;
     GotSuccess = outcome > 0;
     isBattleEnded = true;
     pendingOutcome = outcome;

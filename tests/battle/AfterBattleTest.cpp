@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "battle/Character.h"
+#include "battle/ResultMessage.h"
+#include "battle/SkillButtons.h"
 #include "data/StageManager.h"
 #include "engine/DateTime.h"
 #include "engine/Random.h"
@@ -334,6 +336,75 @@ TEST_F(AfterBattleTest, ADrawnClassTakesTheTokensAndBlocksTheMemberDraw) {
     EXPECT_EQ(open(), classes + 1);
     EXPECT_EQ(joined(), members) << "a drawn class blocks the member draw";
     CloseBoxes();
+}
+
+// The leave question answered Yes by taps while the battle still runs, and the guild master's last
+// kill lands in the fade that follows: the battle ends as a retreat. Nothing is paid, no class is
+// drawn, no victory box or banner shows, and the outcome is not left half begun.
+TEST_F(AfterBattleTest, ALastKillInTheRetreatsFadeWinsNothing) {
+    // Tokens far above 5 x the open classes: a win would always draw a class.
+    player().CharacterToken = 1000;
+    const auto open = [this] {
+        return std::count(player().ClassOpen.begin(), player().ClassOpen.end(), true);
+    };
+    const auto classes = open();
+    const int gold = player().Gold;
+    const int exp = player().nowExp;
+    const int recent = player().RecentStage[0];
+    StartCampaign(0);
+    services.analytics().Clear();
+
+    // The leave button, once the fade from black lets a finger reach it.
+    const engine::Object& leave = gm->SkillButton[0]->object();
+    const engine::Vec2 at = Centre(leave);
+    ASSERT_TRUE(driver.StepUntil(
+        [&] {
+            const engine::Graphic* top = engine::EventSystem::Raycast(at);
+            return top != nullptr && top->object().transform().IsChildOf(leave.transform());
+        },
+        Frames(3.0)));
+    TapAt(at);
+    ASSERT_TRUE(driver.StepUntil([this] { return OpenBox() != nullptr && !OpenBox()->answered(); }, 200));
+    ASSERT_EQ(BoxTitle(), Text(206));
+    driver.Step(Frames(0.5));
+    engine::Object* yes = nullptr;
+    for (engine::Transform* child : OpenBox()->YesNoButtonSet->transform().children())
+        if (child->object().name() == "Yes") yes = &child->object();
+    ASSERT_NE(yes, nullptr);
+    ASSERT_TRUE(yes->activeInHierarchy());
+    TapAt(Centre(*yes));
+    ASSERT_TRUE(gm->isLeaving) << "the retreat is confirmed";
+    ASSERT_FALSE(gm->isBattleEnded);
+    EXPECT_EQ(services.analytics().Count("StageRetreat"), 1u);
+
+    // Inside the fade, before the battle is cleared away, every enemy falls to the guild master.
+    driver.Step(Frames(0.1));
+    ASSERT_EQ(gm->GameState, GS::Battle);
+    ASSERT_NE(gm->Party[0].get(), nullptr) << "the fighters are still there";
+    int fell = 0;
+    for (const engine::Ref<game::Character>& enemy : gm->BossMob) {
+        if (enemy && enemy->isValid()) {
+            enemy->Die(0);
+            ++fell;
+        }
+    }
+    ASSERT_GE(fell, 1);
+    EXPECT_EQ(gm->pendingOutcome, 0) << "the kill starts no outcome";
+    EXPECT_FALSE(gm->GotSuccess);
+    EXPECT_FALSE(gm->myResultMessage->Success->activeInHierarchy()) << "no victory banner";
+
+    ASSERT_TRUE(driver.StepUntil([this] { return gm->GameState == GS::Guild; }, Frames(3.0)));
+    driver.Step(Frames(2.0));
+    EXPECT_EQ(player().Gold, gold);
+    EXPECT_EQ(player().nowExp, exp);
+    EXPECT_EQ(player().RecentStage[0], recent) << "no stage progress";
+    EXPECT_EQ(player().CharacterToken, 1000) << "no token of a win, no class drawn";
+    EXPECT_EQ(open(), classes);
+    EXPECT_EQ(OpenBox(), nullptr) << "no victory box and no new class";
+    EXPECT_EQ(gm->pendingOutcome, 0);
+    EXPECT_FALSE(gm->GotSuccess);
+    EXPECT_EQ(services.analytics().Count("StageClear"), 0u);
+    EXPECT_EQ(services.analytics().Count("StageRetreat"), 1u);
 }
 
 // A won Monday mission without a draw raises one party member's level by one, with its box.
