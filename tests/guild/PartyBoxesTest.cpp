@@ -108,6 +108,32 @@ TEST_F(PartyBoxes, AnExhaustedMemberIsRedCannotBeDraggedAndLeavesItsBox) {
     EXPECT_EQ(hall().FocusIndex, 2);  // the press still focuses it
 }
 
+// The member who left its box for want of stamina is free again: once rested, a tap lights the
+// empty boxes and a tapped box takes it (a stale "in the party" mark used to turn the tap into a
+// dismissal of nobody).
+TEST_F(PartyBoxes, AMemberWhoLeftExhaustedIsChosenByATapOnceRested) {
+    OpenParty();
+    DragSlotTo(2, BandMiddle(1));
+    ASSERT_EQ(box(1).guildIndex, 2);
+    ASSERT_FALSE(hall().isSelectable[2]);
+    hall().ConsumeStaminaOne(2, 1000);
+    driver.Step();
+    ASSERT_FALSE(box(1).isAssigned);
+    EXPECT_TRUE(hall().isSelectable[2]);
+
+    hall().RecoverGuildCharacters(100);
+    driver.Step();
+    TapSlot(2);
+    for (int k = 1; k < 4; ++k)
+        EXPECT_TRUE(Lit(k)) << k;
+    TapBox(1);
+    driver.Step(20);
+    EXPECT_EQ(box(1).guildIndex, 2);
+    EXPECT_EQ(box(1).dataIndex, slot(2).setIndex);
+    EXPECT_FALSE(hall().isSelectable[2]);
+    EXPECT_TRUE(slot(2).PartyText->activeSelf());
+}
+
 // Out of sight (the hall's main screen after a mission screen, the party panel faded out but
 // still standing) the boxes do nothing from frame to frame; a member who runs out of stamina
 // still leaves its box on the next frame, and the boxes move again once the panel is back.
