@@ -78,6 +78,9 @@ void GuildMenu::SetFocusCharacter(int myIndex) {
     if (myState == eGuildState::GuildMain) {
         for (int s = 0; s < SlotCount(); ++s)
             SetCharacterHighlight(s, s == myIndex);
+        // The box copies the slot: a member still being revealed shows its own picture and texts,
+        // not the placeholder or a shuffled picture.
+        SettleReveal(myIndex);
         if (slot->myImage) SetPicture(FocusImage, slot->myImage->picture());
         if (slot->myName) SetText(FocusName, slot->myName->text());
         if (slot->myClass) SetText(FocusClass, slot->myClass->text());

@@ -66,6 +66,8 @@ void PartyUIBox::Update() {
     if (hall != nullptr && isAssigned && hall->StaminaOf(guildIndex) <= 0) {
         hall->SetCharacterParty(guildIndex, false);
         Reset();
+        // The slot is free again: a tap must choose it once its stamina is back.
+        hall->UpdateHightLight();
     }
     FollowOrGlide();
     // Out of sight and at rest, the box has nothing to do from frame to frame: it rests (no update

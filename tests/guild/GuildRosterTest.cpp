@@ -169,6 +169,51 @@ TEST_F(GuildRoster, AReloadWithTheMessageRevealsTheSlotsOneAfterAnother) {
         EXPECT_EQ(slot(s).myName->text(), "Member " + std::to_string(slot(s).setIndex) + " en") << s;
 }
 
+struct FocusRevealCase {
+    const char* name;
+    float after;  // seconds after the draw when the last slot (revealed at 1.1 s) is tapped
+};
+void PrintTo(const FocusRevealCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FocusDuringReveal : public GuildRoster, public ::testing::WithParamInterface<FocusRevealCase> {};
+
+// A portrait tapped while it still shows the placeholder or shuffles pictures fills the focus box
+// with its own member, and the reveal then changes neither the slot nor the box.
+TEST_P(FocusDuringReveal, ATappedSlotStillRevealingShowsItsOwnMemberInTheFocusBox) {
+    StartHall();
+    hall().ReloadGuildCharacters(true);
+    // The reveal message is answered as soon as it takes a press, and is gone well before the tap.
+    int frames = 0;
+    for (; OpenBox() != nullptr && frames < Frames(GetParam().after); ++frames) {
+        if (OpenBox()->Initialized) OpenBox()->GetButton(0);
+        driver.Step();
+    }
+    ASSERT_EQ(OpenBox(), nullptr);
+    driver.Step(Frames(GetParam().after) - frames);
+    const int s = hall().SlotCount() - 1;
+    ASSERT_EQ(slot(s).myName->text(), "");
+    const std::string name = "Member " + std::to_string(slot(s).setIndex) + " en";
+    TapSlot(s);
+    ASSERT_EQ(hall().FocusIndex, s);
+    EXPECT_EQ(hall().FocusName->text(), name);
+    EXPECT_NE(hall().FocusClass->text(), "");
+    EXPECT_EQ(hall().FocusSkill1->text(), slot(s).Skill1Name);
+    EXPECT_NE(slot(s).Skill1Name, "");
+    const auto* shown = hall().FocusImage->picture().get();
+    EXPECT_NE(shown, hall().QuestionImage.get());
+    driver.Step(Frames(1.5));
+    EXPECT_EQ(slot(s).myName->text(), name);
+    EXPECT_EQ(slot(s).myImage->picture().get(), shown);
+    EXPECT_EQ(hall().FocusImage->picture().get(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FocusDuringReveal,
+                         ::testing::Values(FocusRevealCase{"Placeholder", 0.6f},
+                                           FocusRevealCase{"Shuffling", 1.0f}),
+                         testing_support::CaseName());
+
 TEST_F(GuildRoster, AReloadWithoutTheMessageSetsEverySlotAtOnce) {
     StartHall();
     hall().ReloadGuildCharacters(false);

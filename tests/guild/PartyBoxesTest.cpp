@@ -92,6 +92,39 @@ INSTANTIATE_TEST_SUITE_P(Table, PartyDrop,
                                            ScreenCase{"HalfSize", 540, 960}, ScreenCase{"Tall", 1080, 2400}),
                          testing_support::CaseName());
 
+// A member dragged from one box's band into another's moves: it never sits in two boxes (the
+// battle would field it twice and charge its stamina twice).
+TEST_F(PartyBoxes, AMemberDraggedIntoAnotherBoxLeavesTheOneItHeld) {
+    OpenParty();
+    DragSlotTo(3, BandMiddle(1));
+    DragSlotTo(5, BandMiddle(2));
+    ASSERT_EQ(box(1).guildIndex, 3);
+    ASSERT_EQ(box(2).guildIndex, 5);
+    // Into the empty box 3, then onto box 2, whose member it replaces.
+    DragSlotTo(3, BandMiddle(3));
+    EXPECT_EQ(box(3).guildIndex, 3);
+    EXPECT_FALSE(box(1).isAssigned);
+    EXPECT_EQ(box(1).dataIndex, -1);
+    EXPECT_EQ(box(1).NameLabel->text(), "");
+    DragSlotTo(3, BandMiddle(2));
+    EXPECT_EQ(box(2).guildIndex, 3);
+    EXPECT_FALSE(box(3).isAssigned);
+    EXPECT_EQ(box(3).dataIndex, -1);
+    EXPECT_TRUE(hall().isSelectable[5]);
+    EXPECT_FALSE(hall().isSelectable[3]);
+    EXPECT_TRUE(slot(3).PartyText->activeSelf());
+    int holding = 0;
+    for (int k = 0; k < 4; ++k)
+        holding += box(k).isAssigned && box(k).guildIndex == 3 ? 1 : 0;
+    EXPECT_EQ(holding, 1);
+    // One tap takes it out of the party altogether.
+    TapSlot(3);
+    for (int k = 1; k < 4; ++k)
+        EXPECT_FALSE(box(k).isAssigned) << k;
+    EXPECT_TRUE(hall().isSelectable[3]);
+    EXPECT_FALSE(slot(3).PartyText->activeSelf());
+}
+
 TEST_F(PartyBoxes, AnExhaustedMemberIsRedCannotBeDraggedAndLeavesItsBox) {
     OpenParty();
     DragSlotTo(2, BandMiddle(1));
@@ -106,6 +139,32 @@ TEST_F(PartyBoxes, AnExhaustedMemberIsRedCannotBeDraggedAndLeavesItsBox) {
     DragSlotTo(2, BandMiddle(1));
     EXPECT_EQ(box(1).dataIndex, -1);
     EXPECT_EQ(hall().FocusIndex, 2);  // the press still focuses it
+}
+
+// The member who left its box for want of stamina is free again: once rested, a tap lights the
+// empty boxes and a tapped box takes it (a stale "in the party" mark used to turn the tap into a
+// dismissal of nobody).
+TEST_F(PartyBoxes, AMemberWhoLeftExhaustedIsChosenByATapOnceRested) {
+    OpenParty();
+    DragSlotTo(2, BandMiddle(1));
+    ASSERT_EQ(box(1).guildIndex, 2);
+    ASSERT_FALSE(hall().isSelectable[2]);
+    hall().ConsumeStaminaOne(2, 1000);
+    driver.Step();
+    ASSERT_FALSE(box(1).isAssigned);
+    EXPECT_TRUE(hall().isSelectable[2]);
+
+    hall().RecoverGuildCharacters(100);
+    driver.Step();
+    TapSlot(2);
+    for (int k = 1; k < 4; ++k)
+        EXPECT_TRUE(Lit(k)) << k;
+    TapBox(1);
+    driver.Step(20);
+    EXPECT_EQ(box(1).guildIndex, 2);
+    EXPECT_EQ(box(1).dataIndex, slot(2).setIndex);
+    EXPECT_FALSE(hall().isSelectable[2]);
+    EXPECT_TRUE(slot(2).PartyText->activeSelf());
 }
 
 // Out of sight (the hall's main screen after a mission screen, the party panel faded out but
