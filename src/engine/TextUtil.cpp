@@ -153,6 +153,13 @@ std::string ShortestDouble(double v) {
     return std::string(buf, r.ptr);
 }
 
+std::string SevenDigits(float v) {
+    char buf[32];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 7);
+    return std::string(buf, r.ptr);
+}
+
 std::string FormatInt(long long v) {
     return IntegerText(v);
 }

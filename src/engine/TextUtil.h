@@ -24,6 +24,8 @@ std::string FormatFixed(double v, int decimals);
 // "1e-05".
 std::string ShortestFloat(float v);
 std::string ShortestDouble(double v);
+// As "%.7g": at most seven significant digits, no trailing zeros (1.06 x 10 reads "10.6").
+std::string SevenDigits(float v);
 std::string FormatInt(long long v);
 
 // Strict parsing: the whole text must be the number, with no spaces and no '+'.

@@ -3,15 +3,14 @@
 #include "guild/GuildMenu.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "data/CharacterSet.h"
 #include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/TextUtil.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
 #include "flow/GameManager.h"
@@ -38,13 +37,8 @@ constexpr int kRangedText = 260;
 constexpr int kStatLabels[6][2] = {{147, 148}, {149, 150}, {151, 152}, {153, 154}, {155, 156}, {157, 158}};
 
 // A single-precision value with at most seven significant digits and no trailing zeros.
-// The text of printf's %.7g (to_chars gives the same characters, at a fraction of the cost: the
-// hall's refresh writes a few dozen of these, also on a battle's outcome frame).
 std::string Number(float v) {
-    char text[32];
-    const std::to_chars_result end =
-        std::to_chars(text, text + sizeof text, static_cast<double>(v), std::chars_format::general, 7);
-    return std::string(text, end.ptr);
+    return engine::text::SevenDigits(v);
 }
 
 int IntegerPart(float v) {

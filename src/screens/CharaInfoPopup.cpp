@@ -1,7 +1,6 @@
 #include "screens/CharaInfoPopup.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "data/CharacterSet.h"
@@ -37,9 +36,7 @@ std::string Join(std::initializer_list<std::string> lines) {
 
 // A float as the game shows it: at most seven significant digits, so 1.06 x 10 reads 10.6.
 std::string Number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
-    return text;
+    return engine::text::SevenDigits(v);
 }
 
 // A delay of 0 is a content fault; it shows 0 rather than dividing by it.

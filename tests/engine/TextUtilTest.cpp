@@ -225,6 +225,28 @@ TEST(TextUtil, ShortestFloatText) {
     EXPECT_EQ(ShortestDouble(-250.5), "-250.5");
 }
 
+// The stat sheets' numbers: the text printf's "%.7g" gives, for the values they show and for
+// random bit patterns (special values included).
+TEST(TextUtil, SevenDigitsWritesWhatPercentSevenGWrites) {
+    const auto printed = [](float v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
+        return std::string(text);
+    };
+    EXPECT_EQ(SevenDigits(1.06f * 10.0f), "10.6");
+    EXPECT_EQ(SevenDigits(36.0f), "36");
+    EXPECT_EQ(SevenDigits(7.2f), "7.2");
+    EXPECT_EQ(SevenDigits(1e-5f), "1e-05");
+    EXPECT_EQ(SevenDigits(12345678.0f), "1.234568e+07");
+    engine::Random::Seed(43);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t bits = engine::Random::Next();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        ASSERT_EQ(SevenDigits(f), printed(f)) << bits;
+    }
+}
+
 TEST(TextUtil, ShortestTextReadsBackToTheSameValue) {
     engine::Random::Seed(41);
     for (int i = 0; i < 5000; ++i) {
