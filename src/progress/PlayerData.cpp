@@ -156,11 +156,13 @@ const std::string& StampNow(bool isNow) {
 }
 
 // The scrambled local copy, composed and saved as 16-bit units: the store keeps units, so the
-// text needs no trip through UTF-8 and back.
-const std::string& SaveScrambled(const std::string& key, std::string_view value, bool isNow) {
+// text needs no trip through UTF-8 and back. `stored` is false when the store refused the write.
+const std::string& SaveScrambled(const std::string& key, std::string_view value, bool isNow,
+                                 bool* stored = nullptr) {
     const std::string& stamp = StampNow(isNow);
-    services::Services::saves().SaveUnits(key,
-                                          StampedValue::ComposeUnits(stamp, g1::EncryptUnits(value, stamp)));
+    const bool saved = services::Services::saves().SaveUnits(
+        key, StampedValue::ComposeUnits(stamp, g1::EncryptUnits(value, stamp)));
+    if (stored != nullptr) *stored = saved;
     return stamp;
 }
 
@@ -173,11 +175,28 @@ std::string PlayerData::TimeStamp(std::string_view value, bool isNow, bool Crypt
 
 void PlayerData::SetDefaultData(const std::string& key, std::string_view value) {
     SaveScrambled(key, value, false);
+    if (!rosterStored_.empty()) rosterStored_.erase(key);
 }
 
 void PlayerData::SetUserData(const std::string& key, std::string_view value, bool LocalOnly) {
     const std::string& stamp = SaveScrambled(key, value, true);
     if (!LocalOnly) UpdateUserData(key, value, stamp);
+}
+
+void PlayerData::PutRosterValue(const std::string& key, int value, bool localOnly, bool onlyChanged) {
+    std::string text = std::to_string(value);
+    const auto known = rosterStored_.find(key);
+    if (onlyChanged && known != rosterStored_.end() && known->second == text) return;
+    bool stored = false;
+    const std::string& stamp = SaveScrambled(key, text, true, &stored);
+    if (!localOnly) UpdateUserData(key, text, stamp);
+    if (!stored) {
+        if (known != rosterStored_.end()) rosterStored_.erase(known);
+    } else if (known != rosterStored_.end()) {
+        known->second = std::move(text);
+    } else {
+        rosterStored_.emplace(key, std::move(text));
+    }
 }
 
 bool PlayerData::CloudAllowed() const {
@@ -295,6 +314,7 @@ std::optional<std::string> PlayerData::MergedValue(const std::string& key) {
                              " is too long to keep locally; the local copy stays as it was");
             } else {
                 store.Save(key, StampedValue::Compose(stampText, scrambled));
+                rosterStored_.erase(key);
             }
         }
         return std::move(cloud->payload);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/AchieveName.h"
@@ -161,6 +162,10 @@ public:
     void SavePlayer();
     void SaveGuildBox(int index);
     void SaveGuildBoxOne(int index);
+    // Forgets which roster values this record stored, so that the next roster save writes every
+    // one: for wherever the store may not hold what was written (a failed write or batch) or got
+    // those keys from another writer.
+    void ForgetStoredRoster() { rosterStored_.clear(); }
     void SaveNPC(int index);
     void SaveParty();
     void SaveSmite();
@@ -276,8 +281,11 @@ private:
     void PutDate(const std::string& key, engine::DateTime value, bool localOnly = false);
     void PutStage(int area);
     void PutClassRecord(int cls, bool localOnly);
-    void PutGuildSlot(int slot, int memberRows);
-    void PutNpc(int row, bool localOnly);
+    // With onlyChanged, a roster value equal to the one this record stored last is not written
+    // again: it keeps its stored bytes and stamp, and nothing is queued for the cloud.
+    void PutGuildSlot(int slot, int memberRows, bool onlyChanged = false);
+    void PutNpc(int row, bool localOnly, bool onlyChanged = false);
+    void PutRosterValue(const std::string& key, int value, bool localOnly, bool onlyChanged);
     void PutSmite();
     void PutClocksAndBuffs();
     void PutPurchases();
@@ -309,6 +317,10 @@ private:
 
     engine::RoutineHandle conversion_;
     engine::RoutineHandle reset_;
+
+    // The roster values (slot and member codes) as this record last stored them, key to plain
+    // value, so that the whole roster's save writes only what changed.
+    std::unordered_map<std::string, std::string> rosterStored_;
 };
 
 }  // namespace game

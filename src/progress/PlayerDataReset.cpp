@@ -77,6 +77,7 @@ void PlayerData::ResetSave() {
 }
 
 void PlayerData::WriteResetKeys(bool classPart) {
+    ForgetStoredRoster();
     services::SaveStore& store = services::Services::saves();
     // Only keys that exist are written; a missing key gets its default at the next start.
     auto put = [&store, this](const std::string& key, std::string_view value, bool deviceOnly) {

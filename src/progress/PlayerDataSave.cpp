@@ -46,20 +46,21 @@ void PlayerData::PutClassRecord(int cls, bool localOnly) {
     PutInt(Key("nClassLv_", cls), RecordCodes::ClassRecordCode(ClassLevel[cls], ClassExp[cls]), localOnly);
 }
 
-void PlayerData::PutGuildSlot(int slot, int memberRows) {
+void PlayerData::PutGuildSlot(int slot, int memberRows, bool onlyChanged) {
     int box = GuildBox[slot];
     if (box >= memberRows || box > RecordCodes::kMaxSlotMember) {
         Log::Warning("Progress: roster slot " + std::to_string(slot) +
                      " shows no guild member row; saved empty");
         box = -1;
     }
-    PutInt(Key("nGuildBox_", slot), RecordCodes::GuildSlotCode(box, GuildStamina[slot]));
+    PutRosterValue(Key("nGuildBox_", slot), RecordCodes::GuildSlotCode(box, GuildStamina[slot]), false,
+                   onlyChanged);
 }
 
-void PlayerData::PutNpc(int row, bool localOnly) {
-    PutInt(Key("nNPC_", row),
-           RecordCodes::NpcRecordCode(AllGuildJoin[row], AllGuildLevel[row], AllGuildFaction[row]),
-           localOnly);
+void PlayerData::PutNpc(int row, bool localOnly, bool onlyChanged) {
+    PutRosterValue(Key("nNPC_", row),
+                   RecordCodes::NpcRecordCode(AllGuildJoin[row], AllGuildLevel[row], AllGuildFaction[row]),
+                   localOnly, onlyChanged);
 }
 
 void PlayerData::PutSmite() {
@@ -149,11 +150,13 @@ void PlayerData::SaveGuildBox(int index) {
         if (index < 0) {
             const GuildMenu* hall = GameManager::one ? GameManager::one->myGuildMenu.get() : nullptr;
             if (hall == nullptr) Log::Warning("Progress: no guild hall; the roster's members are not saved");
+            // The whole roster is saved after every change to any part of it; what did not change
+            // since this record stored it stays as it is.
             for (std::size_t slot = 1; slot < GuildBox.size(); ++slot) {
-                PutGuildSlot(static_cast<int>(slot), tables.memberRows);
+                PutGuildSlot(static_cast<int>(slot), tables.memberRows, true);
                 if (hall == nullptr || slot >= hall->GuildCharacters.size()) continue;
                 const int row = hall->GuildCharacters[slot].setIndex;
-                if (ValidIndex(row, AllGuildJoin.size(), "guild member row")) PutNpc(row, false);
+                if (ValidIndex(row, AllGuildJoin.size(), "guild member row")) PutNpc(row, false, true);
             }
         } else if (ValidIndex(index, AllGuildJoin.size(), "guild member row")) {
             PutNpc(index, false);
