@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "data/CharacterSet.h"
 #include "engine/DateTime.h"
@@ -65,6 +66,15 @@ void GuildMenu::Update() {
         proposeIcon->SetEnabled(propose);
     if (engine::Image* gift = Icon_Gift.get(); gift != nullptr && gift->enabled() == propose)
         gift->SetEnabled(!propose);
+}
+
+void GuildMenu::OnEnable() {
+    if (!drawGuildOnShow_ && !drawFocusOnShow_) return;
+    const bool guild = std::exchange(drawGuildOnShow_, false);
+    const bool focus = std::exchange(drawFocusOnShow_, false);
+    if (focus && !focusAfterGuild_) DrawFocus(FocusIndex);
+    if (guild) DrawGuild();
+    if (focus && focusAfterGuild_) DrawFocus(FocusIndex);
 }
 
 void GuildMenu::OnDisable() {

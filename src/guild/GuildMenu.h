@@ -158,8 +158,12 @@ public:
     // The roster refresh's reveal message shows (the refresh button's argument).
     bool refreshShowsMessage = true;
 
+    // The hall is out of sight: the roster's and the focus box's drawing wait until it is shown.
+    bool Hidden() const { return !object().activeInHierarchy(); }
+
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 
@@ -173,12 +177,24 @@ private:
     void ShowLove(int setNumber);
     void SetGuildTitle();
     std::string HeroClassLine(int setNumber) const;
+    // The hero class the hero slot shows for `setNumber`: class 0 (logged) for one not in the table.
+    int ShownHeroClass(int setNumber) const;
     int MaxStaminaOf(int setNumber) const;
     int MemberRowOrEmpty(int row, const char* what) const;
 
     // Per slot: a reveal routine has not shown its member yet; the number of the slot's last reveal.
     std::vector<bool> revealPending_;
     std::vector<std::uint64_t> revealDraw_;
+
+    // The drawing parts of UpdateGuild and of SetFocusCharacter on the main panel.
+    void DrawGuild();
+    void DrawFocus(int myIndex);
+    // Drawing left for the next show, while the hall was hidden: the roster (UpdateGuild's), the
+    // focus box (SetFocusCharacter's), and whether the focus came after the roster's last refresh
+    // (the two overlap in the focus box, so their order decides what it shows).
+    bool drawGuildOnShow_ = false;
+    bool drawFocusOnShow_ = false;
+    bool focusAfterGuild_ = false;
 };
 
 }  // namespace game

@@ -70,18 +70,13 @@ void GuildMenu::SetFocusCharacter(int myIndex) {
     FocusIndex = myIndex;
     FocusSet = slot->setIndex;
     if (myState == eGuildState::GuildMain) {
-        for (int s = 0; s < SlotCount(); ++s)
-            SetCharacterHighlight(s, s == myIndex);
-        // The box copies the slot: a member still being revealed shows its own picture and texts,
-        // not the placeholder or a shuffled picture.
-        SettleReveal(myIndex);
-        if (slot->myImage) SetPicture(FocusImage, slot->myImage->picture());
-        if (slot->myName) SetText(FocusName, slot->myName->text());
-        if (slot->myClass) SetText(FocusClass, slot->myClass->text());
-        SetStatData(myIndex, FocusSet);
-        Show(CharacterInfoBox, true);
-        Show(FocusMenuForHero, myIndex == 0);
-        Show(FocusMenuForNPC, myIndex != 0);
+        if (Hidden()) {
+            // Drawn when the hall is shown again, after the roster if it was refreshed before.
+            drawFocusOnShow_ = true;
+            focusAfterGuild_ = true;
+            return;
+        }
+        DrawFocus(myIndex);
         return;
     }
     if (myState != eGuildState::PartyMain) return;
@@ -98,6 +93,23 @@ void GuildMenu::SetFocusCharacter(int myIndex) {
     for (const auto& box : Party)
         if (box && box->isAssigned) ++assigned;
     if (assigned <= 3) SetPartyButtonReadyToSelect(true);
+}
+
+void GuildMenu::DrawFocus(int myIndex) {
+    const GuildCharacter* slot = Slot(myIndex);
+    if (slot == nullptr) return;
+    for (int s = 0; s < SlotCount(); ++s)
+        SetCharacterHighlight(s, s == myIndex);
+    // The box copies the slot: a member still being revealed shows its own picture and texts,
+    // not the placeholder or a shuffled picture.
+    SettleReveal(myIndex);
+    if (slot->myImage) SetPicture(FocusImage, slot->myImage->picture());
+    if (slot->myName) SetText(FocusName, slot->myName->text());
+    if (slot->myClass) SetText(FocusClass, slot->myClass->text());
+    SetStatData(myIndex, FocusSet);
+    Show(CharacterInfoBox, true);
+    Show(FocusMenuForHero, myIndex == 0);
+    Show(FocusMenuForNPC, myIndex != 0);
 }
 
 std::string GuildMenu::StatColumn1(const CharacterSet& row, int L) {

@@ -221,6 +221,35 @@ void GuildMenu::UpdateGuild() {
     PlayerData* player = Record();
     GameManager* gm = Manager();
     if (player == nullptr || gm == nullptr) return;
+    if (Hidden()) {
+        // Out of sight (a battle, a town screen) nobody sees the slots: they are drawn when the
+        // hall is shown again. What the refresh does to the record happens now: the hero slot
+        // follows the current class, and the class's level and experience are resolved.
+        drawGuildOnShow_ = true;
+        focusAfterGuild_ = false;
+        if (GuildCharacter* slot = Slot(0)) {
+            const int hero = ShownHeroClass(player->Class);
+            player->Level = At(player->ClassLevel, hero, player->Level);
+            const auto row = HeroRow(hero);
+            slot->index = 0;
+            slot->setIndex = hero;
+            slot->Skill1Name = row ? row->Skill1Name() : std::string();
+            slot->Skill2Name = row ? row->Skill2Name() : std::string();
+            slot->Stamina = kHeroStamina;
+            WakePartyBoxes();
+            player->ResetExp(hero);
+        }
+        gm->UpdatePlayerIssue();
+    } else {
+        DrawGuild();
+    }
+    player->SaveGuildBox(-1);
+}
+
+void GuildMenu::DrawGuild() {
+    PlayerData* player = Record();
+    GameManager* gm = Manager();
+    if (player == nullptr || gm == nullptr) return;
     SetGuildHero(0, player->Class);
     gm->UpdatePlayerIssue();
     for (int s = 1; s < SlotCount(); ++s) {
@@ -229,7 +258,6 @@ void GuildMenu::UpdateGuild() {
     }
     if (FocusIndex >= 1) ShowLove(FocusSet);
     SetGuildTitle();
-    player->SaveGuildBox(-1);
 }
 
 void GuildMenu::AddNewNPC(int index) {
@@ -264,16 +292,19 @@ std::string GuildMenu::HeroClassLine(int setNumber) const {
     return (row ? row->Name() : std::string()) + " (Lv" + std::to_string(level) + ")";
 }
 
+int GuildMenu::ShownHeroClass(int setNumber) const {
+    if (setNumber >= 0 && setNumber < std::max(HeroRowCount(), 1)) return setNumber;
+    engine::Log::Warning("Guild hall: hero class " + std::to_string(setNumber) +
+                         " is not in the table; class 0 is shown");
+    return 0;
+}
+
 void GuildMenu::SetGuildHero(int myIndex, int setNumber) {
     PlayerData* player = Record();
     GameManager* gm = Manager();
     GuildCharacter* slot = Slot(myIndex);
     if (player == nullptr || gm == nullptr || slot == nullptr) return;
-    if (setNumber < 0 || setNumber >= std::max(HeroRowCount(), 1)) {
-        engine::Log::Warning("Guild hall: hero class " + std::to_string(setNumber) +
-                             " is not in the table; class 0 is shown");
-        setNumber = 0;
-    }
+    setNumber = ShownHeroClass(setNumber);
     player->Level = At(player->ClassLevel, setNumber, player->Level);
     BindSlot(myIndex);
     slot->index = myIndex;

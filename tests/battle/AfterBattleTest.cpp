@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,66 @@ TEST_F(AfterBattleTest, TheRewardBoxesOKRollsTheMembersLevels) {
         LeaveBattle();
         CloseBoxes();
     }
+}
+
+// ---- The guild hall after a battle.
+
+// What the hall shows: every text and picture under it and which of its parts are on.
+std::vector<std::string> HallShown(const engine::Object& hall) {
+    std::vector<std::string> shown;
+    for (const engine::Text* text : hall.GetComponentsInChildren<engine::Text>(true))
+        shown.push_back(text->object().name() + (text->object().activeInHierarchy() ? " on: " : " off: ") +
+                        text->text());
+    for (const engine::Image* image : hall.GetComponentsInChildren<engine::Image>(true)) {
+        const engine::Vec3 scale = image->transform().localScale();
+        shown.push_back(image->object().name() + (image->object().activeInHierarchy() ? " on " : " off ") +
+                        std::to_string(reinterpret_cast<std::uintptr_t>(image->picture().get())) + " " +
+                        std::to_string(scale.x));
+    }
+    return shown;
+}
+
+// The hall is out of sight during a battle: its roster and focus box are drawn when it is shown
+// again. Back from a win it shows the new levels, as a refresh in sight would draw them.
+TEST_F(AfterBattleTest, TheHallShownAfterAWinShowsWhatARefreshInSightDraws) {
+    player().MaxLevel = 200;
+    // The rising levels open no story event and ask no rating question: the leave goes home.
+    std::fill(player().EventOpen.begin(), player().EventOpen.end(), true);
+    player().AskedRate = 1;
+    const int heroLevel = player().ClassLevel[static_cast<std::size_t>(player().Class)];
+    StartCampaign(0);
+    ASSERT_TRUE(hall().Hidden());
+    // A stage far above everyone: the guild master and every member rise.
+    game::StageSet high = *gm->currentStageData;
+    high.StageLevel = 500;
+    high.Gold = 5000;
+    gm->currentStageData = std::make_shared<const game::StageSet>(high);
+    const std::vector<int> before = player().AllGuildLevel;
+    Win(0);
+    driver.Step(Frames(0.5));
+    OpenBox()->GetButton(0);
+    driver.Step(Frames(1.0));
+    CloseBoxes();
+    LeaveBattle();
+    CloseBoxes();
+    ASSERT_EQ(gm->GameState, GS::Guild);
+    ASSERT_FALSE(hall().Hidden());
+
+    const int level = player().ClassLevel[static_cast<std::size_t>(player().Class)];
+    ASSERT_GT(level, heroLevel);
+    EXPECT_NE(slot(0).myClass->text().find("(Lv" + std::to_string(level) + ")"), std::string::npos)
+        << slot(0).myClass->text();
+    EXPECT_EQ(hall().FocusClass->text(), slot(0).myClass->text());
+    for (int s = 1; s < 4; ++s) {
+        const int row = slot(s).setIndex;
+        const int now = player().AllGuildLevel[static_cast<std::size_t>(row)];
+        ASSERT_GT(now, before[static_cast<std::size_t>(row)]) << "slot " << s;
+        EXPECT_EQ(slot(s).myClass->text(), "class en (Lv" + std::to_string(now) + ")") << "slot " << s;
+    }
+    const std::vector<std::string> shown = HallShown(hall().object());
+    hall().UpdateGuild();
+    hall().SetFocusCharacter(hall().FocusIndex);
+    EXPECT_EQ(HallShown(hall().object()), shown);
 }
 
 // ---- Affection after a won battle.
