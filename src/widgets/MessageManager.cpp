@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
 #include "widgets/MessageBox.h"
 
@@ -41,7 +42,8 @@ engine::Routine MessageManager::DoSetMessage(std::string title, std::string text
     if (NextMessageIndex < 0 || NextMessageIndex >= static_cast<int>(MessageResult.size()))
         NextMessageIndex = 0;
 
-    engine::Object* made = engine::Instantiate(BoxTemplate, &object());
+    engine::Object* made = TakeSpare();
+    if (made == nullptr) made = engine::Instantiate(BoxTemplate, &object());
     MessageBox* box = made == nullptr ? nullptr : made->GetComponent<MessageBox>();
     if (box == nullptr) {
         engine::Log::Error("Message box \"" + title + "\" not shown: the template \"" + BoxTemplate.name +
@@ -89,7 +91,35 @@ void MessageManager::GetMessageButtonResult(int index, int result) {
     if (result >= 0 && callback) callback();
 }
 
+void MessageManager::MakeSpare() {
+    if (spare_ || !BoxTemplate) return;
+    if (!spareHolder_) {
+        engine::Object& holder = object().runtime().CreateObject("SpareMessageBox", &object());
+        // The same area as the service's own, so the box lays out as it will under the service.
+        auto& area = holder.AddComponent<engine::RectTransform>();
+        area.SetAnchors(engine::AnchorPreset::Stretch);
+        area.SetSizeDelta({0.0f, 0.0f});
+        holder.SetActive(false);
+        spareHolder_ = &holder;
+    }
+    spare_ = engine::Instantiate(BoxTemplate, spareHolder_.get());
+    spareTemplate_ = BoxTemplate.name;
+}
+
+engine::Object* MessageManager::TakeSpare() {
+    engine::Object* box = spare_.get();
+    spare_.reset();
+    if (box == nullptr) return nullptr;
+    if (spareTemplate_ != BoxTemplate.name) {
+        engine::Destroy(box);
+        return nullptr;
+    }
+    box->transform().SetParent(&transform(), false);
+    return box;
+}
+
 void MessageManager::Update() {
+    MakeSpare();
     if (isOn && !openBox_) {
         // The box went away without an answer (destroyed from outside): free the service so that
         // waiting requests are not stuck behind it.

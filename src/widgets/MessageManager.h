@@ -52,6 +52,8 @@ public:
 
     // The box that is open now, or null.
     MessageBox* openBox() const { return openBox_.get(); }
+    // The box made ahead for the next request, out of sight; null while none is ready.
+    engine::Object* spareBox() const { return spare_.get(); }
 
     static constexpr float kBackdropAlpha = 0.6f;
     static constexpr float kBackdropSpeed = 3.0f;  // alpha per second
@@ -63,9 +65,19 @@ protected:
 
 private:
     void StepBackdrop(float d);
+    // Making a box is the costliest part of opening one, and requests come on busy frames (a
+    // battle's outcome): a fresh box is made ahead on a quiet frame, under an inactive holder so
+    // that none of its components wakes before it is used.
+    void MakeSpare();
+    // The spare moved under the service, where a box made for the request would be; null when
+    // there is none (or it was made from another template).
+    engine::Object* TakeSpare();
 
     engine::Ref<MessageBox> openBox_;
     int openIndex_ = -1;
+    engine::Ref<engine::Object> spareHolder_;
+    engine::Ref<engine::Object> spare_;
+    std::string spareTemplate_;
 };
 
 }  // namespace game

@@ -438,3 +438,52 @@ TEST_F(MessageBoxes, BoxDestroyedWithoutAnAnswerFreesTheService) {
 }
 
 }  // namespace
+
+// A box is made ahead, out of sight, on a quiet frame, so that a request made on a busy one (a
+// battle's outcome) only fills and shows it. It is the box a request would have made: under the
+// service, after everything already there.
+TEST_F(MessageBoxes, ARequestTakesTheBoxMadeAheadAndTheNextOneIsMadeOnTheNextFrame) {
+    EXPECT_EQ(manager.spareBox(), nullptr);
+    driver.Step();
+    engine::Object* spare = manager.spareBox();
+    ASSERT_NE(spare, nullptr);
+    EXPECT_FALSE(spare->activeInHierarchy());
+    EXPECT_EQ(BoxCount(), 0u);
+    MessageBox* made = spare->GetComponent<MessageBox>();
+    ASSERT_NE(made, nullptr);
+
+    Notice("A");
+    ASSERT_EQ(Open(), made);
+    EXPECT_EQ(spare->transform().parent(), &manager.transform());
+    EXPECT_EQ(manager.transform().GetChild(manager.transform().childCount() - 1), &spare->transform());
+    EXPECT_TRUE(spare->activeInHierarchy());
+    EXPECT_EQ(OpenTitle(), "A");
+    EXPECT_EQ(manager.spareBox(), nullptr);
+    driver.Step();
+    ASSERT_NE(manager.spareBox(), nullptr);
+    EXPECT_NE(manager.spareBox(), spare);
+
+    // It grows, answers and goes like any box.
+    Grow();
+    Open()->GetButton(0);
+    driver.Step(40);
+    EXPECT_EQ(Open(), nullptr);
+    EXPECT_EQ(BoxCount(), 0u);
+}
+
+// A box made ahead from one template is not used for a request once the service has another.
+TEST_F(MessageBoxes, ABoxMadeAheadFromAnOlderTemplateIsNotUsed) {
+    driver.Step();
+    ASSERT_NE(manager.spareBox(), nullptr);
+    engine::Template other = game::MakeMessageBoxTemplate();
+    other.name = "OtherMessageBox";
+    manager.BoxTemplate = other;
+    Notice("A");
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Open()->object().name(), "OtherMessageBox");
+    EXPECT_EQ(OpenTitle(), "A");
+    driver.Step();
+    ASSERT_NE(manager.spareBox(), nullptr);
+    EXPECT_EQ(manager.spareBox()->name(), "OtherMessageBox");
+    EXPECT_EQ(rt.FindObjectsOfType<MessageBox>(true).size(), 2u) << "the older box went";
+}
