@@ -9,12 +9,16 @@
 // - /2: the same battles over the stores the game writes, a save file in SQLite and the usage
 //   events' file, in a fresh profile folder under /dev/shm for each battle (as the battle runner
 //   keeps its throwaway profile), so the outcome frame pays for the real store's writes.
+// `worst_cpu_us` is the worst single frame by the thread's CPU clock, which on a busy machine also
+// counts what the machine does to the thread (a 1 us frame measured at 70 us);
+// `worst_frame_median_cpu_us` is the worst frame's own cost, the median of its replays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -240,6 +244,9 @@ void EndlessMelee(benchmark::State& state) {
     state.counters["projectiles"] = static_cast<double>(rt.FindObjectsOfType<game::Projectile>().size());
     state.counters["objects"] = static_cast<double>(rt.objectCount());
 }
+// The campaign benchmark plays stages 0 to 9 of area 0 in turn.
+constexpr int kCampaignStages = 10;
+
 // The main scene over the fakes, in the guild hall, from which battles start as its battle button
 // starts them; the guild master fires both skills whenever they are ready.
 class Campaign {
@@ -278,7 +285,7 @@ public:
         if (gm == nullptr || !gm->Stages) return false;
         const game::StageData* table = gm->Stages->AreaTable(0);
         if (table == nullptr || table->StageDataTotal() == 0) return false;
-        const int stage = stage_ % std::min(table->StageDataTotal(), 10);
+        const int stage = stage_ % std::min(table->StageDataTotal(), kCampaignStages);
         gm->nowArea = 0;
         gm->nowStage = stage;
         gm->currentStageData = table->Stage(stage);
@@ -305,6 +312,12 @@ private:
     int stage_ = 0;
 };
 
+double Median(std::vector<double>& values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
 // Each battle in a main scene of its own on a fresh profile, stages 0 to 9 of area 0 in turn.
 void CampaignBattles(benchmark::State& state, bool onDisk) {
     int battles = 0;
@@ -318,6 +331,11 @@ void CampaignBattles(benchmark::State& state, bool onDisk) {
     double worstCpu = 0.0;
     double worstOutcomeCpu = 0.0;
     std::vector<double> outcomes;
+    // The CPU time of each frame by stage and frame number: every battle of a stage replays the
+    // same frames, so the median over a frame's replays is its own cost, whatever else the
+    // machine did meanwhile (another thread on the same core, interrupts).
+    std::map<std::pair<int, int>, std::vector<double>> replays;
+    int frame = 0;
     for (auto _ : state) {
         const double cpuStart = ThreadMicroseconds();
         const auto start = std::chrono::steady_clock::now();
@@ -326,7 +344,9 @@ void CampaignBattles(benchmark::State& state, bool onDisk) {
         const double cpu = ThreadMicroseconds() - cpuStart;
         worst = std::max(worst, us);
         worstCpu = std::max(worstCpu, cpu);
+        replays[{battles % kCampaignStages, frame++}].push_back(cpu);
         if (!decided) continue;
+        frame = 0;
         worstOutcome = std::max(worstOutcome, us);
         worstOutcomeCpu = std::max(worstOutcomeCpu, cpu);
         outcomes.push_back(us);
@@ -348,10 +368,13 @@ void CampaignBattles(benchmark::State& state, bool onDisk) {
     state.counters["worst_outcome_cpu_us"] = worstOutcomeCpu;
     // The worst of a few hundred outcome frames is one preempted frame on a busy machine; the
     // median says what an outcome frame itself costs.
-    if (!outcomes.empty()) {
-        std::nth_element(outcomes.begin(), outcomes.begin() + outcomes.size() / 2, outcomes.end());
-        state.counters["median_outcome_us"] = outcomes[outcomes.size() / 2];
-    }
+    if (!outcomes.empty()) state.counters["median_outcome_us"] = Median(outcomes);
+    // The worst frame's own cost: the worst over distinct frames of the median of their replays
+    // (frames replayed fewer than 3 times are left out, their median says little).
+    double worstReplayed = 0.0;
+    for (auto& [where, cpus] : replays)
+        if (cpus.size() >= 3) worstReplayed = std::max(worstReplayed, Median(cpus));
+    state.counters["worst_frame_median_cpu_us"] = worstReplayed;
     state.counters["battles"] = battles;
 }
 
