@@ -245,7 +245,8 @@ void PlayerData::FinishLevelUp(int cls) {
         text = engine::text::ReplaceAll(std::move(text), "[1]", std::to_string(level));
         main_scene::ShowNotice(GameManager::Str(kLevelUpTitle), std::move(text), row ? row->Image : -1);
     }
-    StoreClassRecord(cls);
+    // During an experience gain the gain stores the class once it is whole, as it refreshes the hall.
+    if (!gainingExp_) StoreClassRecord(cls);
     main_scene::PlaySound(kLevelUpSound);
     if (gainingExp_) return;  // the gain refreshes the hall once it is whole
     main_scene::FocusHall(0);

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "progress/MainSceneRecord.h"
 #include "progress/PlayerData.h"
+#include "progress/RecordCodes.h"
 
 using game::PlayerData;
 using progress_test::AchievementId;
@@ -298,6 +299,29 @@ TEST_F(Purse, AGainWithLevelUpsSavesTheRosterOnce) {
     const int byNumberLevelUp = commitsOf([&] { record.GetExp(0, 5000); });
     EXPECT_GT(record.ClassLevel[0], 5);
     EXPECT_EQ(byNumberLevelUp, byNumberPlain);
+}
+
+// The class record is stored once per gain: its level-ups leave the store to the gain's end, which
+// writes the class as it is then.
+TEST_F(Purse, AGainWithLevelUpsStoresTheClassRecordOnce) {
+    PlayerData& record = CloudRecord();
+    record.MaxLevel = 200;
+    record.ClassLevel[0] = 1;
+    record.ClassExp[0] = 0;
+    record.ResetExp(0);
+    record.GetExp(1);  // the roster's first save of this record is behind
+    auto writesOf = [&](auto gain) {
+        const int before = services.saves().WriteCount();
+        gain();
+        return services.saves().WriteCount() - before;
+    };
+    EXPECT_EQ(writesOf([&] { record.GetExp(10); }), 1);
+    EXPECT_EQ(writesOf([&] { record.GetExp(1000); }), 1);
+    EXPECT_GT(record.Level, 2);
+    EXPECT_EQ(writesOf([&] { record.GetExp(0, 5000); }), 1);
+    EXPECT_GT(record.ClassLevel[0], 5);
+    EXPECT_EQ(LocalValue("nClassLv_0"),
+              std::to_string(game::RecordCodes::ClassRecordCode(record.ClassLevel[0], record.ClassExp[0])));
 }
 
 TEST_F(Purse, ExperienceNeverOverflowsNorGoesNegative) {
