@@ -14,6 +14,7 @@
 #include "services/LocalBackend.h"
 #include "services/LocalDeviceInfo.h"
 #include "services/LocalGameServices.h"
+#include "services/MemoryPreferenceStore.h"
 #include "services/MemorySaveStore.h"
 #include "services/ServiceOverlay.h"
 #include "services/SimulatedVideos.h"
@@ -122,7 +123,7 @@ ServiceSet DesktopServices::Create(const Profile& profile, std::shared_ptr<Setti
     ServiceSet set;
     set.settings = settings;
     if (stores == StoreKeeping::InMemory) {
-        set.preferences = std::make_shared<SqlitePreferenceStore>(SqlitePreferenceStore::InMemory{});
+        set.preferences = std::make_shared<MemoryPreferenceStore>();
         set.saves = std::make_shared<MemorySaveStore>();
     } else {
         set.preferences = std::make_shared<SqlitePreferenceStore>(profile.File("preferences.db"));
