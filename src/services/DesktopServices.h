@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
+#include "services/JsonRows.h"
 #include "services/Profile.h"
 #include "services/Services.h"
 #include "services/Settings.h"
@@ -15,8 +17,20 @@ enum class StoreKeeping { InProfile, InMemory };
 
 class DesktopServices {
 public:
+    // The delivered achievement table the local game services name their achievements from, as
+    // read: `found` false when there is no such file (the achievements keep their setting names).
+    struct AchievementTable {
+        std::filesystem::path file;
+        bool found = false;
+        JsonRows::Result rows;
+    };
+    static AchievementTable ReadAchievementTable();
+
+    // `achievements` is the table read already (for a program that starts the game many times
+    // over); null reads it here.
     static ServiceSet Create(const Profile& profile, std::shared_ptr<Settings> settings,
-                             StoreKeeping stores = StoreKeeping::InProfile);
+                             StoreKeeping stores = StoreKeeping::InProfile,
+                             std::shared_ptr<const AchievementTable> achievements = nullptr);
 };
 
 }  // namespace services

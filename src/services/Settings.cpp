@@ -97,6 +97,11 @@ std::vector<std::string> Settings::SetEntriesFromArgs(const std::vector<std::str
 void Settings::LoadLayers(const std::filesystem::path& contentFile, const std::filesystem::path& profileFile,
                           const std::vector<std::string>& setEntries) {
     OverlayFile(contentFile);
+    LoadUpperLayers(profileFile, setEntries);
+}
+
+void Settings::LoadUpperLayers(const std::filesystem::path& profileFile,
+                               const std::vector<std::string>& setEntries) {
     std::error_code ec;
     if (!profileFile.empty() && std::filesystem::exists(profileFile, ec)) OverlayFile(profileFile);
     for (const std::string& entry : setEntries)
@@ -144,13 +149,21 @@ std::optional<Settings::Values> Settings::ReadJson(std::string_view json, std::s
 }
 
 bool Settings::OverlayFile(const std::filesystem::path& file) {
-    std::string why;
-    std::optional<Values> flat = ReadFile(file, why);
-    if (!flat) {
-        engine::Log::Error(why + "; ignored");
+    return OverlayRead(ReadFileValues(file), file);
+}
+
+Settings::FileRead Settings::ReadFileValues(const std::filesystem::path& file) {
+    FileRead read;
+    read.values = ReadFile(file, read.why);
+    return read;
+}
+
+bool Settings::OverlayRead(const FileRead& read, const std::filesystem::path& file) {
+    if (!read.values) {
+        engine::Log::Error(read.why + "; ignored");
         return false;
     }
-    Apply(std::move(*flat), file.string());
+    Apply(*read.values, file.string());
     return true;
 }
 

@@ -241,5 +241,31 @@ TEST_F(SettingsTest, HostileFilesAreRefusedWhole) {
     EXPECT_EQ(s.GetText("top." + key), "leaf");
 }
 
+// A file read once and overlaid on several settings (one per start of the game in one process)
+// gives each what reading the file itself gives: the same values, answers and log lines.
+TEST_F(SettingsTest, AFileReadOnceOverlaysAsReadingItDoes) {
+    WriteFile(folder / "good.json", R"({"backend": {"latency": 0.5}, "import.pass": "hidden", "n": 3})");
+    WriteFile(folder / "broken.json", R"({"backend": {"latency": )");
+    WriteFile(folder / "list.json", R"([1, 2])");
+    for (const char* name : {"good.json", "broken.json", "list.json", "missing.json"}) {
+        const std::filesystem::path file = folder / name;
+        engine::Log::Clear();
+        Settings direct;
+        direct.SetText("earlier", "kept");
+        const bool directOk = direct.OverlayFile(file);
+        const std::string directLog = AllLogText();
+
+        const Settings::FileRead read = Settings::ReadFileValues(file);
+        for (int start = 0; start < 2; ++start) {
+            engine::Log::Clear();
+            Settings again;
+            again.SetText("earlier", "kept");
+            EXPECT_EQ(again.OverlayRead(read, file), directOk) << name;
+            EXPECT_EQ(AllLogText(), directLog) << name;
+            EXPECT_EQ(again.Describe(), direct.Describe()) << name << " start " << start;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace services
