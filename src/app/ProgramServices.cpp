@@ -40,7 +40,8 @@ ProgramServices::ProgramServices(const AppOptions& options, bool keepNothing) {
             "services.settings",
             [&contentSettings] { return services::Settings::ReadFileValues(contentSettings); }),
         contentSettings);
-    settings->LoadUpperLayers(profile.File("settings.json"), entries);
+    // Read only: a profile that has no folder yet has no settings file either.
+    settings->LoadUpperLayers(profile.Folder() / "settings.json", entries);
     services::Services::Install(services::DesktopServices::Create(
         profile, settings, keepNothing ? services::StoreKeeping::InMemory : services::StoreKeeping::InProfile,
         KeptContent<services::DesktopServices::AchievementTable>(

@@ -128,12 +128,13 @@ ServiceSet DesktopServices::Create(const Profile& profile, std::shared_ptr<Setti
                                    StoreKeeping stores,
                                    std::shared_ptr<const AchievementTable> achievements) {
     if (!achievements) achievements = std::make_shared<const AchievementTable>(ReadAchievementTable());
-    if (!profile.Ensure())
+    const bool inMemory = stores == StoreKeeping::InMemory;
+    if (!inMemory && !profile.Ensure())
         engine::Log::Error("The profile folder cannot be made: " + profile.Folder().string());
     const Settings& s = *settings;
     ServiceSet set;
     set.settings = settings;
-    if (stores == StoreKeeping::InMemory) {
+    if (inMemory) {
         set.preferences = std::make_shared<MemoryPreferenceStore>();
         set.saves = std::make_shared<MemorySaveStore>();
     } else {
@@ -149,13 +150,19 @@ ServiceSet DesktopServices::Create(const Profile& profile, std::shared_ptr<Setti
     auto backend = std::make_shared<LocalBackend>(BackendConfig(profile, s));
     backend->SetTitleId(s.GetText("backend.title_id", "guildhall-local"));
     set.backend = backend;
-    auto gameServices = std::make_shared<LocalGameServices>(
-        GameServicesConfig(profile, s, *achievements, device->Language().name));
+    LocalGameServicesConfig gameServicesConfig =
+        GameServicesConfig(profile, s, *achievements, device->Language().name);
+    gameServicesConfig.inMemory = inMemory;
+    auto gameServices = std::make_shared<LocalGameServices>(std::move(gameServicesConfig));
     auto videos = std::make_shared<SimulatedVideos>(VideosConfig(s));
     ServiceOverlay::Attach(gameServices, videos);  // owned by the services it draws for
     set.gameServices = gameServices;
     set.videos = videos;
-    set.analytics = std::make_shared<FileAnalytics>(profile.File("analytics.jsonl"));
+    if (inMemory) {
+        set.analytics = std::make_shared<DroppedAnalytics>();
+    } else {
+        set.analytics = std::make_shared<FileAnalytics>(profile.File(FileAnalytics::kFileName));
+    }
     set.links = std::make_shared<DesktopLinks>();
     return set;
 }

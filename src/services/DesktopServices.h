@@ -12,7 +12,8 @@ namespace services {
 
 // The real services of the desktop program, configured from the settings and kept in the profile.
 // For a run that keeps nothing (a headless battle on a throwaway profile) the save and preference
-// stores live in memory.
+// stores and the game services' state live in memory and usage events are dropped: nothing is
+// written to the profile (its folder is made only if something asks for a file in it).
 enum class StoreKeeping { InProfile, InMemory };
 
 class DesktopServices {
