@@ -172,8 +172,11 @@ std::string g1::Encrypt(std::string_view Data, std::string_view Key) {
 }
 
 std::optional<std::string> g1::TryDecrypt(std::string_view dataEnc, std::string_view Key) {
+    return TryDecryptUnits(engine::text::ToUtf16(dataEnc), Key);
+}
+
+std::optional<std::string> g1::TryDecryptUnits(std::u16string_view data, std::string_view Key) {
     const std::u16string& key = KeyBlock(Key);
-    const std::u16string data = engine::text::ToUtf16(dataEnc);
     if (key.empty() || data.size() != key.size()) return std::nullopt;
     std::optional<std::u16string> value = TryRestoreStr(SubsKey(data, key));
     if (!value) return std::nullopt;
