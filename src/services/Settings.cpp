@@ -174,15 +174,15 @@ bool Settings::OverlayJson(std::string_view json, std::string_view source) {
         engine::Log::Error(why + "; ignored");
         return false;
     }
-    Apply(std::move(*flat), source);
+    Apply(*flat, source);
     return true;
 }
 
-void Settings::Apply(Values flat, std::string_view source) {
+void Settings::Apply(const Values& flat, std::string_view source) {
     {
         std::lock_guard lock(mutex_);
-        for (auto& [key, value] : flat)
-            values_[key] = std::move(value);
+        for (const auto& [key, value] : flat)
+            values_.insert_or_assign(key, value);
     }
     engine::Log::Info("settings: " + std::to_string(flat.size()) + " values from " + std::string(source));
 }

@@ -89,7 +89,7 @@ public:
     std::string Describe() const;
 
 private:
-    void Apply(Values flat, std::string_view source);
+    void Apply(const Values& flat, std::string_view source);
     // A copy of the value, taken under the lock.
     std::optional<std::string> Find(std::string_view key) const;
 
