@@ -44,8 +44,16 @@ std::optional<StampedValue::OfUnits> StampedValue::ParseUnits(std::u16string_vie
     if (units.substr(0, kMarkerUnits.size()) != kMarkerUnits) return std::nullopt;
     const std::size_t separator = units.find(kSeparatorUnits, kMarkerUnits.size());
     if (separator == std::u16string_view::npos) return std::nullopt;
-    std::string stampText =
-        engine::text::ToUtf8(units.substr(kMarkerUnits.size(), separator - kMarkerUnits.size()));
+    const std::u16string_view stampUnits = units.substr(kMarkerUnits.size(), separator - kMarkerUnits.size());
+    // A stamp is ASCII; a text with anything else in its place goes the long way.
+    std::string stampText(stampUnits.size(), '\0');
+    for (std::size_t i = 0; i < stampUnits.size(); ++i) {
+        if (stampUnits[i] >= 0x80) {
+            stampText = engine::text::ToUtf8(stampUnits);
+            break;
+        }
+        stampText[i] = static_cast<char>(stampUnits[i]);
+    }
     std::optional<engine::DateTime> stamp = engine::DateTime::Parse(stampText);
     if (!stamp) return std::nullopt;
     return OfUnits{*stamp, std::move(stampText), units.substr(separator + kSeparatorUnits.size())};
