@@ -82,9 +82,7 @@ LocalGameServicesConfig GameServicesConfig(const Profile& profile, const Setting
     if (auto fault = ParseFaultMode(s.GetText("gameservices.fault", "none"))) c.fault = *fault;
     c.userName = s.GetText("gameservices.user_name", "Player");
     const std::map<std::string, AchievementTexts> texts = AchievementTextsByCode(table, language);
-    for (const std::string& key : s.Keys()) {
-        if (key.rfind(kAchievementPrefix, 0) != 0) continue;
-        const std::string id = s.GetText(key);
+    for (const auto& [key, id] : s.WithPrefix(kAchievementPrefix)) {
         if (id.empty()) continue;
         AchievementDescription d;
         d.id = id;

@@ -284,6 +284,14 @@ std::vector<std::string> Settings::Keys() const {
     return keys;
 }
 
+std::vector<std::pair<std::string, std::string>> Settings::WithPrefix(std::string_view prefix) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::string, std::string>> found;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it)
+        found.emplace_back(it->first, it->second);
+    return found;
+}
+
 void Settings::MarkSecret(std::string_view key) {
     std::lock_guard lock(mutex_);
     secrets_.emplace(key);

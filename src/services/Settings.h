@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace services {
@@ -77,6 +78,8 @@ public:
     void Remove(std::string_view key);
 
     std::vector<std::string> Keys() const;  // sorted
+    // Every key that starts with `prefix` and its value, sorted by key.
+    std::vector<std::pair<std::string, std::string>> WithPrefix(std::string_view prefix) const;
 
     // Secret keys: "import.pass" from the start, any key whose last part is "pass", "password",
     // "secret" or "token", and keys marked here. Their values show as "***".

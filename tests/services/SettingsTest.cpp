@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "support/TempFolder.h"
@@ -265,6 +268,19 @@ TEST_F(SettingsTest, AFileReadOnceOverlaysAsReadingItDoes) {
             EXPECT_EQ(again.Describe(), direct.Describe()) << name << " start " << start;
         }
     }
+}
+
+// The keys under a prefix, with their values, in key order; a key that only shares the first
+// letters of the prefix's last part is not under it.
+TEST_F(SettingsTest, WithPrefixGivesTheKeysUnderThePrefixInOrder) {
+    Settings s;
+    for (const char* entry : {"ach.b=2", "ach.a=1", "ach=top", "acha.x=no", "ac.h=no", "ach.c=", "zz=no"})
+        s.ApplyEntry(entry);
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(s.WithPrefix("ach."), (Pairs{{"ach.a", "1"}, {"ach.b", "2"}, {"ach.c", ""}}));
+    EXPECT_EQ(s.WithPrefix("zz"), (Pairs{{"zz", "no"}}));
+    EXPECT_EQ(s.WithPrefix("b"), Pairs{});
+    EXPECT_EQ(s.WithPrefix("").size(), s.Keys().size());
 }
 
 }  // namespace
