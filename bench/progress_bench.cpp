@@ -21,6 +21,7 @@
 #include "engine/Runtime.h"
 #include "engine/TextUtil.h"
 #include "progress/PlayerData.h"
+#include "services/MemorySaveStore.h"
 #include "services/Services.h"
 #include "services/Settings.h"
 #include "services/SqliteSaveStore.h"
@@ -264,5 +265,25 @@ void BM_LoadWholeRecordMerged(benchmark::State& state) {
                                        : "SqliteSaveStore, with cloud copy");
 }
 BENCHMARK(BM_LoadWholeRecordMerged)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A fresh profile's first start, as every headless battle on a throwaway profile makes it: the
+// defaults written to an empty store kept in memory, then the whole record loaded, offline.
+void BM_FreshRecordStart(benchmark::State& state) {
+    Bench bench(StoreKind::Fake);
+    game::PlayerData& record = bench.record();
+    record.BackendId.clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        services::ServiceSet set;
+        set.settings = std::make_shared<services::Settings>();
+        set.saves = std::make_shared<services::MemorySaveStore>();
+        set.device = std::make_shared<services::FakeDeviceInfo>();
+        services::Services::Install(set);
+        state.ResumeTiming();
+        record.Initialize();
+    }
+    state.SetLabel("MemorySaveStore, offline");
+}
+BENCHMARK(BM_FreshRecordStart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -288,9 +288,11 @@ std::optional<std::string> PlayerData::MergedValue(const std::string& key) {
     // A local text that does not restore counts as missing.
     std::optional<std::string> local;
     DateTime localStamp;
-    if (std::optional<std::string> text = store.Load(key)) {
-        if (std::optional<StampedValue> stamped = StampedValue::Parse(*text)) {
-            if (std::optional<std::string> value = g1::TryDecrypt(stamped->payload, stamped->stampText)) {
+    // Read as units: the store keeps them, and the scrambler works on them.
+    if (std::optional<std::u16string> units = store.LoadUnits(key)) {
+        if (std::optional<StampedValue::OfUnits> stamped = StampedValue::ParseUnits(*units)) {
+            if (std::optional<std::string> value =
+                    g1::TryDecryptUnits(stamped->payload, stamped->stampText)) {
                 local = std::move(*value);
                 localStamp = stamped->stamp;
             }

@@ -29,6 +29,14 @@ struct StampedValue {
     // follows, "[/]" included. Empty when the marker or the separator is missing or the stamp does
     // not read as a date-time.
     static std::optional<StampedValue> Parse(std::string_view text);
+
+    // Parse of a text held as its 16-bit units; the payload stays units, a view into `units`.
+    struct OfUnits {
+        engine::DateTime stamp;
+        std::string stampText;
+        std::u16string_view payload;
+    };
+    static std::optional<OfUnits> ParseUnits(std::u16string_view units);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "progress/g1.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -137,20 +138,31 @@ std::u16string g1::SubsKey(std::u16string_view data, std::u16string_view key) {
     return out;
 }
 
-std::optional<std::u16string> g1::TryRestoreStr(std::u16string_view str) {
-    if (static_cast<int>(str.size()) != trimSize) return std::nullopt;
-    if (checkSum(str) % sumKey != 0) return std::nullopt;
-    const int n = static_cast<int>(str[0]) - static_cast<int>(str[1] % sumKey);
-    if (n < 3 || n > trimSize) return std::nullopt;
-    std::u16string value;
-    value.reserve(static_cast<std::size_t>(trimSize - n));
-    for (int j = 0; j < trimSize - n; ++j) {
-        const char16_t offset = static_cast<char16_t>(str[1 + j % (n - 2)] % sumKey);
+namespace {
+
+// The value of a value block, written to `out` (room for trimSize units); its length, or -1 when
+// the block does not restore.
+int RestoreInto(std::u16string_view str, char16_t* out) {
+    if (static_cast<int>(str.size()) != g1::trimSize) return -1;
+    if (g1::checkSum(str) % g1::sumKey != 0) return -1;
+    const int n = static_cast<int>(str[0]) - static_cast<int>(str[1] % g1::sumKey);
+    if (n < 3 || n > g1::trimSize) return -1;
+    for (int j = 0; j < g1::trimSize - n; ++j) {
+        const char16_t offset = static_cast<char16_t>(str[1 + j % (n - 2)] % g1::sumKey);
         // Undone in 16 bits as it was done, so that units near the top of the range (half-width
         // katakana among them) come back instead of failing as negative.
-        value.push_back(substractChar(str[n + j], offset));
+        out[j] = g1::substractChar(str[n + j], offset);
     }
-    return value;
+    return g1::trimSize - n;
+}
+
+}  // namespace
+
+std::optional<std::u16string> g1::TryRestoreStr(std::u16string_view str) {
+    std::array<char16_t, trimSize> value{};
+    const int length = RestoreInto(str, value.data());
+    if (length < 0) return std::nullopt;
+    return std::u16string(value.data(), static_cast<std::size_t>(length));
 }
 
 std::u16string g1::RestoreStr(std::u16string_view str) {
@@ -172,12 +184,20 @@ std::string g1::Encrypt(std::string_view Data, std::string_view Key) {
 }
 
 std::optional<std::string> g1::TryDecrypt(std::string_view dataEnc, std::string_view Key) {
+    return TryDecryptUnits(engine::text::ToUtf16(dataEnc), Key);
+}
+
+std::optional<std::string> g1::TryDecryptUnits(std::u16string_view data, std::string_view Key) {
     const std::u16string& key = KeyBlock(Key);
-    const std::u16string data = engine::text::ToUtf16(dataEnc);
     if (key.empty() || data.size() != key.size()) return std::nullopt;
-    std::optional<std::u16string> value = TryRestoreStr(SubsKey(data, key));
-    if (!value) return std::nullopt;
-    return engine::text::ToUtf8(*value);
+    // SubsKey and TryRestoreStr on the stack: the load path restores some two hundred values.
+    std::array<char16_t, trimSize> block{};
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = substractChar(data[i], key[i]);
+    std::array<char16_t, trimSize> value{};
+    const int length = RestoreInto(std::u16string_view(block.data(), block.size()), value.data());
+    if (length < 0) return std::nullopt;
+    return engine::text::ToUtf8(std::u16string_view(value.data(), static_cast<std::size_t>(length)));
 }
 
 std::string g1::Decrypt(std::string_view dataEnc, std::string_view Key) {

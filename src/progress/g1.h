@@ -30,6 +30,8 @@ public:
     static std::string Decrypt(std::string_view dataEnc, std::string_view Key);
     // Decrypt that tells a text that does not restore (empty) from a restored empty value.
     static std::optional<std::string> TryDecrypt(std::string_view dataEnc, std::string_view Key);
+    // TryDecrypt of a scrambled text held as its 16-bit units, for the load path.
+    static std::optional<std::string> TryDecryptUnits(std::u16string_view dataEnc, std::string_view Key);
 
     // The steps.
     static std::u16string fillStr(std::u16string_view str);

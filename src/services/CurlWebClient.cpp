@@ -43,7 +43,9 @@ void InitCurlOnce() {
 
 struct CurlWebClient::State {
     Options options;
+    // Made by the first request: a run that fetches nothing (a headless battle) starts no curl.
     CURLM* multi = nullptr;
+    bool started = false;
     // Transfers are kept by pointer so the write callback's target never moves.
     std::map<CURL*, std::unique_ptr<Transfer>> open;
     // Each Get starts a fresh pump chain under a new number; an older chain stops when it sees
@@ -99,11 +101,7 @@ void Pump(std::weak_ptr<CurlWebClient::State> weak, std::uint64_t chain) {
 CurlWebClient::CurlWebClient() : CurlWebClient(Options{}) {}
 
 CurlWebClient::CurlWebClient(Options options) : state_(std::make_shared<State>()) {
-    InitCurlOnce();
     state_->options = options;
-    state_->multi = curl_multi_init();
-    if (state_->multi == nullptr)
-        engine::Log::Error("web client: curl cannot start; every request will fail");
 }
 
 CurlWebClient::~CurlWebClient() {
@@ -127,6 +125,13 @@ std::shared_ptr<const WebRequest> CurlWebClient::Get(const std::string& url) {
     if (!WebAddress::IsWebAddress(url)) {
         failLater("not an http or https address");
         return request;
+    }
+    if (!state_->started) {
+        state_->started = true;
+        InitCurlOnce();
+        state_->multi = curl_multi_init();
+        if (state_->multi == nullptr)
+            engine::Log::Error("web client: curl cannot start; every request will fail");
     }
     CURL* easy = state_->multi != nullptr ? curl_easy_init() : nullptr;
     if (easy == nullptr) {

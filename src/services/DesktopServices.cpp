@@ -14,6 +14,7 @@
 #include "services/LocalBackend.h"
 #include "services/LocalDeviceInfo.h"
 #include "services/LocalGameServices.h"
+#include "services/MemoryPreferenceStore.h"
 #include "services/MemorySaveStore.h"
 #include "services/ServiceOverlay.h"
 #include "services/SimulatedVideos.h"
@@ -49,24 +50,20 @@ struct AchievementTexts {
 // The achievement list the local platform shows: the delivered achievement table's titles and
 // descriptions in the device's language (English where that language has none) and whether the
 // achievement stays unlisted until completed, by identifier.
-std::map<std::string, AchievementTexts> AchievementTextsByCode(const std::string& language) {
+std::map<std::string, AchievementTexts> AchievementTextsByCode(const DesktopServices::AchievementTable& table,
+                                                               const std::string& language) {
     std::map<std::string, AchievementTexts> texts;
-    const std::filesystem::path file = Settings::ContentFile().parent_path() / "tables" / "Achievement.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return texts;
-    std::ostringstream content;
-    content << in.rdbuf();
-    const JsonRows::Result table = JsonRows::Parse(content.str());
-    if (!table) {
-        engine::Log::Warning("Game services: achievement texts not read from " + file.string() + ": " +
-                             table.error);
+    if (!table.found) return texts;
+    if (!table.rows) {
+        engine::Log::Warning("Game services: achievement texts not read from " + table.file.string() + ": " +
+                             table.rows.error);
         return texts;
     }
     const auto pick = [&language](const JsonRows::Row& row, const std::string& field) {
         std::string text = row.Get(field + language);
         return text.empty() ? row.Get(field + "English") : text;
     };
-    for (const JsonRows::Row& row : table.rows) {
+    for (const JsonRows::Row& row : table.rows.rows) {
         const std::string code = row.Get("Code");
         const std::string hidden = row.Get("Hidden");
         if (!code.empty())
@@ -77,16 +74,15 @@ std::map<std::string, AchievementTexts> AchievementTextsByCode(const std::string
 }
 
 LocalGameServicesConfig GameServicesConfig(const Profile& profile, const Settings& s,
+                                           const DesktopServices::AchievementTable& table,
                                            const std::string& language) {
     LocalGameServicesConfig c;
     c.folder = profile.Folder();
     c.latencySeconds = s.GetFloat("gameservices.latency", 0.1f);
     if (auto fault = ParseFaultMode(s.GetText("gameservices.fault", "none"))) c.fault = *fault;
     c.userName = s.GetText("gameservices.user_name", "Player");
-    const std::map<std::string, AchievementTexts> texts = AchievementTextsByCode(language);
-    for (const std::string& key : s.Keys()) {
-        if (key.rfind(kAchievementPrefix, 0) != 0) continue;
-        const std::string id = s.GetText(key);
+    const std::map<std::string, AchievementTexts> texts = AchievementTextsByCode(table, language);
+    for (const auto& [key, id] : s.WithPrefix(kAchievementPrefix)) {
         if (id.empty()) continue;
         AchievementDescription d;
         d.id = id;
@@ -114,15 +110,30 @@ SimulatedVideosConfig VideosConfig(const Settings& s) {
 
 }  // namespace
 
+DesktopServices::AchievementTable DesktopServices::ReadAchievementTable() {
+    AchievementTable table;
+    table.file = Settings::ContentFile().parent_path() / "tables" / "Achievement.json";
+    std::ifstream in(table.file, std::ios::binary);
+    if (!in) return table;
+    std::ostringstream content;
+    content << in.rdbuf();
+    table.found = true;
+    table.rows = JsonRows::Parse(content.str());
+    return table;
+}
+
 ServiceSet DesktopServices::Create(const Profile& profile, std::shared_ptr<Settings> settings,
-                                   StoreKeeping stores) {
-    if (!profile.Ensure())
+                                   StoreKeeping stores,
+                                   std::shared_ptr<const AchievementTable> achievements) {
+    if (!achievements) achievements = std::make_shared<const AchievementTable>(ReadAchievementTable());
+    const bool inMemory = stores == StoreKeeping::InMemory;
+    if (!inMemory && !profile.Ensure())
         engine::Log::Error("The profile folder cannot be made: " + profile.Folder().string());
     const Settings& s = *settings;
     ServiceSet set;
     set.settings = settings;
-    if (stores == StoreKeeping::InMemory) {
-        set.preferences = std::make_shared<SqlitePreferenceStore>(SqlitePreferenceStore::InMemory{});
+    if (inMemory) {
+        set.preferences = std::make_shared<MemoryPreferenceStore>();
         set.saves = std::make_shared<MemorySaveStore>();
     } else {
         set.preferences = std::make_shared<SqlitePreferenceStore>(profile.File("preferences.db"));
@@ -137,13 +148,19 @@ ServiceSet DesktopServices::Create(const Profile& profile, std::shared_ptr<Setti
     auto backend = std::make_shared<LocalBackend>(BackendConfig(profile, s));
     backend->SetTitleId(s.GetText("backend.title_id", "guildhall-local"));
     set.backend = backend;
-    auto gameServices =
-        std::make_shared<LocalGameServices>(GameServicesConfig(profile, s, device->Language().name));
+    LocalGameServicesConfig gameServicesConfig =
+        GameServicesConfig(profile, s, *achievements, device->Language().name);
+    gameServicesConfig.inMemory = inMemory;
+    auto gameServices = std::make_shared<LocalGameServices>(std::move(gameServicesConfig));
     auto videos = std::make_shared<SimulatedVideos>(VideosConfig(s));
     ServiceOverlay::Attach(gameServices, videos);  // owned by the services it draws for
     set.gameServices = gameServices;
     set.videos = videos;
-    set.analytics = std::make_shared<FileAnalytics>(profile.File("analytics.jsonl"));
+    if (inMemory) {
+        set.analytics = std::make_shared<DroppedAnalytics>();
+    } else {
+        set.analytics = std::make_shared<FileAnalytics>(profile.File(FileAnalytics::kFileName));
+    }
     set.links = std::make_shared<DesktopLinks>();
     return set;
 }

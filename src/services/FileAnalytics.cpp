@@ -12,6 +12,10 @@ namespace services {
 
 FileAnalytics::FileAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
 
+void DroppedAnalytics::SendEvent(std::string_view name, const AnalyticsValues&) {
+    if (name.empty()) engine::Log::Warning("usage event without a name dropped");
+}
+
 void FileAnalytics::SendEvent(std::string_view name, const AnalyticsValues& values) {
     if (name.empty()) {
         engine::Log::Warning("usage event without a name dropped");

@@ -23,4 +23,11 @@ private:
     bool failedBefore_ = false;
 };
 
+// The usage events of a run that keeps nothing (a headless battle on a throwaway profile): checked
+// as the file's are, then dropped.
+class DroppedAnalytics final : public Analytics {
+public:
+    void SendEvent(std::string_view name, const AnalyticsValues& values = {}) override;
+};
+
 }  // namespace services

@@ -231,10 +231,13 @@ std::string UtcText(std::time_t t, const char* format) {
 
 }  // namespace
 
-// The "server": the database and the session, touched only when a request arrives.
+// The "server": the database and the session, touched only when a request arrives. The database
+// is opened by the first request (or the first IsOpen), not by the constructor: a run that never
+// talks to the back-end (an offline headless battle) pays for no file, check or schema.
 struct LocalBackend::State {
     LocalBackendConfig config;
     sqlite3* db = nullptr;
+    bool opened = false;
     bool sodiumReady = false;
     std::string titleId;
     std::optional<std::string> player;
@@ -244,6 +247,13 @@ struct LocalBackend::State {
 
     std::filesystem::path DatabasePath() const { return config.folder / kDatabaseFile; }
     std::filesystem::path OutboxPath() const { return config.folder / kOutboxFolder; }
+
+    // Opens the database once; later calls find it open (or known to be unusable).
+    void EnsureOpen() {
+        if (opened) return;
+        opened = true;
+        Open();
+    }
 
     void Open() {
         sodiumReady = sodium_init() >= 0;
@@ -651,9 +661,7 @@ struct LocalBackend::State {
     }
 };
 
-LocalBackend::LocalBackend(LocalBackendConfig config) : state_(std::make_shared<State>(std::move(config))) {
-    state_->Open();
-}
+LocalBackend::LocalBackend(LocalBackendConfig config) : state_(std::make_shared<State>(std::move(config))) {}
 
 LocalBackend::~LocalBackend() = default;
 
@@ -671,6 +679,7 @@ void LocalBackend::Dispatch(std::function<void(const Result&)> done, Work work) 
                 return;
             }
             Result result;
+            if (fault == FaultMode::None) state->EnsureOpen();
             if (fault == FaultMode::Unreachable) {
                 result.error = Error(BackendErrorCode::Network, kNetworkMessage);
             } else if (fault == FaultMode::Error) {
@@ -744,6 +753,7 @@ void LocalBackend::SetLatency(double seconds) {
 }
 
 bool LocalBackend::IsOpen() const {
+    state_->EnsureOpen();
     return state_->db != nullptr;
 }
 

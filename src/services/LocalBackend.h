@@ -53,6 +53,7 @@ public:
     void SetFaultMode(FaultMode mode);
     void SetLatency(double seconds);
     // False when the database could not be opened; every call then answers with a server error.
+    // The database is opened by the first request that reaches it, or here when none has yet.
     bool IsOpen() const;
     std::filesystem::path DatabasePath() const;
     std::filesystem::path OutboxPath() const;

@@ -48,6 +48,7 @@ struct LocalGameServices::State {
     }
 
     void Load() {
+        if (config.inMemory) return;
         if (config.folder.empty()) {
             Log::Error("game services: no profile folder set; nothing can be stored");
             return;
@@ -90,6 +91,7 @@ struct LocalGameServices::State {
 
     // Writes the whole state through a temporary file, so a failed write leaves the old one whole.
     bool Save(const Progress& next) const {
+        if (config.inMemory) return true;
         if (config.folder.empty()) return false;
         std::error_code ec;
         private_files::CreateFolders(config.folder);

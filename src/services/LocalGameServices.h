@@ -23,6 +23,9 @@ struct LocalGameServicesConfig {
     std::vector<AchievementDescription> achievements;
     // Scores of other players by board, so that the local player's rank means something.
     std::map<std::string, std::vector<std::int64_t>> otherScores;
+    // For a run that keeps nothing (a headless battle on a throwaway profile): the state starts
+    // empty and lives in memory; no file is read or written.
+    bool inMemory = false;
 };
 
 // Game services kept in the profile folder: achievement progress and best scores in a JSON file.

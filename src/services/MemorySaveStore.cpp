@@ -38,6 +38,12 @@ std::optional<std::string> MemorySaveStore::Load(std::string_view key) {
     return engine::text::ToUtf8(v->units);
 }
 
+std::optional<std::u16string> MemorySaveStore::LoadUnits(std::string_view key) {
+    const Value* v = Find(key, kText);
+    if (v == nullptr) return std::nullopt;
+    return v->units;
+}
+
 bool MemorySaveStore::Exists(std::string_view key) {
     return values_.find(key) != values_.end();
 }

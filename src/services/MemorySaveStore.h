@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "services/SaveStore.h"
 
@@ -18,6 +20,7 @@ public:
     bool Save(std::string_view key, std::string_view text) override;
     bool SaveUnits(std::string_view key, std::u16string_view units) override;
     std::optional<std::string> Load(std::string_view key) override;
+    std::optional<std::u16string> LoadUnits(std::string_view key) override;
     bool Exists(std::string_view key) override;
     bool Delete(std::string_view key) override;
 
@@ -42,7 +45,12 @@ private:
     // The value under `key` when it is of `kind`; null otherwise (a kind mismatch logged).
     const Value* Find(std::string_view key, Kind kind) const;
 
-    std::map<std::string, Value, std::less<>> values_;
+    // Found by hash: a fresh profile writes and reads some two hundred keys that share prefixes.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
     int batchDepth_ = 0;
 };
 

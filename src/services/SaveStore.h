@@ -30,6 +30,13 @@ public:
         return Save(key, engine::text::ToUtf8(units));
     }
     virtual std::optional<std::string> Load(std::string_view key) = 0;
+    // The same as Load, as the text's 16-bit units, for callers that work on units; a store that
+    // keeps units hands them over without converting.
+    virtual std::optional<std::u16string> LoadUnits(std::string_view key) {
+        std::optional<std::string> text = Load(key);
+        if (!text) return std::nullopt;
+        return engine::text::ToUtf16(*text);
+    }
     virtual bool Exists(std::string_view key) = 0;
     // Deleting a missing key is not an error.
     virtual bool Delete(std::string_view key) = 0;

@@ -97,6 +97,11 @@ std::vector<std::string> Settings::SetEntriesFromArgs(const std::vector<std::str
 void Settings::LoadLayers(const std::filesystem::path& contentFile, const std::filesystem::path& profileFile,
                           const std::vector<std::string>& setEntries) {
     OverlayFile(contentFile);
+    LoadUpperLayers(profileFile, setEntries);
+}
+
+void Settings::LoadUpperLayers(const std::filesystem::path& profileFile,
+                               const std::vector<std::string>& setEntries) {
     std::error_code ec;
     if (!profileFile.empty() && std::filesystem::exists(profileFile, ec)) OverlayFile(profileFile);
     for (const std::string& entry : setEntries)
@@ -144,13 +149,21 @@ std::optional<Settings::Values> Settings::ReadJson(std::string_view json, std::s
 }
 
 bool Settings::OverlayFile(const std::filesystem::path& file) {
-    std::string why;
-    std::optional<Values> flat = ReadFile(file, why);
-    if (!flat) {
-        engine::Log::Error(why + "; ignored");
+    return OverlayRead(ReadFileValues(file), file);
+}
+
+Settings::FileRead Settings::ReadFileValues(const std::filesystem::path& file) {
+    FileRead read;
+    read.values = ReadFile(file, read.why);
+    return read;
+}
+
+bool Settings::OverlayRead(const FileRead& read, const std::filesystem::path& file) {
+    if (!read.values) {
+        engine::Log::Error(read.why + "; ignored");
         return false;
     }
-    Apply(std::move(*flat), file.string());
+    Apply(*read.values, file.string());
     return true;
 }
 
@@ -161,15 +174,15 @@ bool Settings::OverlayJson(std::string_view json, std::string_view source) {
         engine::Log::Error(why + "; ignored");
         return false;
     }
-    Apply(std::move(*flat), source);
+    Apply(*flat, source);
     return true;
 }
 
-void Settings::Apply(Values flat, std::string_view source) {
+void Settings::Apply(const Values& flat, std::string_view source) {
     {
         std::lock_guard lock(mutex_);
-        for (auto& [key, value] : flat)
-            values_[key] = std::move(value);
+        for (const auto& [key, value] : flat)
+            values_.insert_or_assign(key, value);
     }
     engine::Log::Info("settings: " + std::to_string(flat.size()) + " values from " + std::string(source));
 }
@@ -269,6 +282,14 @@ std::vector<std::string> Settings::Keys() const {
     for (const auto& kv : values_)
         keys.push_back(kv.first);
     return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> Settings::WithPrefix(std::string_view prefix) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::string, std::string>> found;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it)
+        found.emplace_back(it->first, it->second);
+    return found;
 }
 
 void Settings::MarkSecret(std::string_view key) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace services {
@@ -33,6 +34,10 @@ public:
     // A missing profile file is normal; an unreadable file is logged and skipped.
     void LoadLayers(const std::filesystem::path& contentFile, const std::filesystem::path& profileFile,
                     const std::vector<std::string>& setEntries);
+    // The two layers above the content file, for a caller that has overlaid the content file's
+    // values itself (read once for many starts of the game in one process).
+    void LoadUpperLayers(const std::filesystem::path& profileFile,
+                         const std::vector<std::string>& setEntries);
 
     // Overlays a JSON file (an object). False, with a log line and no change, when it is missing
     // or unreadable.
@@ -45,6 +50,15 @@ public:
     using Values = std::map<std::string, std::string>;
     static std::optional<Values> ReadFile(const std::filesystem::path& file, std::string& why);
     static std::optional<Values> ReadJson(std::string_view json, std::string_view source, std::string& why);
+    // A settings file as read: its values, or why it could not be read.
+    struct FileRead {
+        std::optional<Values> values;
+        std::string why;
+    };
+    static FileRead ReadFileValues(const std::filesystem::path& file);
+    // Overlays what was read from `file` (a copy: the read may be overlaid again), with the same
+    // log lines as OverlayFile. False and no change when it could not be read.
+    bool OverlayRead(const FileRead& read, const std::filesystem::path& file);
     // Applies one "key=value" entry. False, logged, when there is no '=' or the key is empty.
     bool ApplyEntry(std::string_view entry);
 
@@ -64,6 +78,8 @@ public:
     void Remove(std::string_view key);
 
     std::vector<std::string> Keys() const;  // sorted
+    // Every key that starts with `prefix` and its value, sorted by key.
+    std::vector<std::pair<std::string, std::string>> WithPrefix(std::string_view prefix) const;
 
     // Secret keys: "import.pass" from the start, any key whose last part is "pass", "password",
     // "secret" or "token", and keys marked here. Their values show as "***".
@@ -76,7 +92,7 @@ public:
     std::string Describe() const;
 
 private:
-    void Apply(Values flat, std::string_view source);
+    void Apply(const Values& flat, std::string_view source);
     // A copy of the value, taken under the lock.
     std::optional<std::string> Find(std::string_view key) const;
 

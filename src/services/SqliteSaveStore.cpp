@@ -312,6 +312,13 @@ std::optional<std::string> SqliteSaveStore::Load(std::string_view key) {
     return text;
 }
 
+std::optional<std::u16string> SqliteSaveStore::LoadUnits(std::string_view key) {
+    if (!Find(key, kText)) return std::nullopt;
+    std::u16string units = BytesToUnits(get_.ColumnBlob(1));
+    get_.Reset();
+    return units;
+}
+
 bool SqliteSaveStore::Exists(std::string_view key) {
     exists_.Reset();
     exists_.BindText(1, key);

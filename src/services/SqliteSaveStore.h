@@ -37,6 +37,7 @@ public:
     bool Save(std::string_view key, std::string_view text) override;
     bool SaveUnits(std::string_view key, std::u16string_view units) override;
     std::optional<std::string> Load(std::string_view key) override;
+    std::optional<std::u16string> LoadUnits(std::string_view key) override;
     bool Exists(std::string_view key) override;
     bool Delete(std::string_view key) override;
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "services/FileAnalytics.h"
+#include "services/LocalGameServices.h"
 #include "services/PlatformTestSupport.h"
 #include "support/TempFolder.h"
 
@@ -120,6 +122,64 @@ TEST(DesktopServicesIntegration, HiddenAchievementsAreMarkedHidden) {
     EXPECT_EQ(hidden, (std::vector<std::string>{"Beyond Species", "End of Love", "Heartbreak",
                                                 "Love Knows No Bounds", "So Close"}));
     EXPECT_EQ(known.size(), 40u);
+}
+
+// What one run of the services answers to the same calls, as text: stores, achievements, scores.
+std::vector<std::string> RunOnce(const Profile& profile, StoreKeeping keeping, bool report = true) {
+    platform_test::Frames frames;
+    ServiceSet set = DesktopServices::Create(
+        profile, SettingsWith({"gameservices.latency=0", "backend.latency=0", "device.reachability=none"}),
+        keeping);
+    std::vector<std::string> said;
+    if (report) said.push_back(set.saves->Save("nGold", "!stamp[/]120") ? "saved" : "not saved");
+    said.push_back(set.saves->Load("nGold").value_or("none"));
+    if (report) set.preferences->SetInt("Language", 2);
+    said.push_back(std::to_string(set.preferences->GetInt("Language", -1)));
+    set.analytics->SendEvent("StageClear", {{"stage", 3}});
+    set.gameServices->Authenticate([&](bool ok) { said.push_back(ok ? "signed in" : "not signed in"); });
+    frames.RunFor(0.1);
+    if (report) {
+        set.gameServices->ReportProgress("guildhall.achievement.00", 50.0,
+                                         [&](bool ok) { said.push_back(ok ? "reported" : "refused"); });
+        set.gameServices->ReportProgress("guildhall.achievement.01", 100.0,
+                                         [&](bool ok) { said.push_back(ok ? "reported" : "refused"); });
+        set.gameServices->ReportScore(1200, "guildhall.board.score",
+                                      [&](bool ok) { said.push_back(ok ? "scored" : "not scored"); });
+    }
+    frames.RunFor(0.1);
+    set.gameServices->LoadAchievements([&](const std::vector<AchievementState>& states) {
+        for (const AchievementState& a : states)
+            if (a.percentCompleted > 0.0)
+                said.push_back(a.id + " " + std::to_string(a.percentCompleted) +
+                               (a.completed ? " done" : ""));
+    });
+    set.gameServices->LoadLocalPlayerScore(
+        "guildhall.board.score", [&](bool, const std::optional<LeaderboardScore>& s) {
+            said.push_back(s ? std::to_string(s->value) + " rank " + std::to_string(s->rank) : "no score");
+        });
+    frames.RunFor(0.1);
+    return said;
+}
+
+// A run that keeps nothing answers as a run kept in the profile does, and leaves no trace: the
+// profile's folder is not even made. A run kept in the profile keeps what it was told.
+TEST(DesktopServicesIntegration, ARunThatKeepsNothingAnswersAlikeAndWritesNothing) {
+    TempFolder folder;
+    const Profile kept(folder / "kept");
+    const Profile throwaway(folder / "throwaway");
+    const std::vector<std::string> fromProfile = RunOnce(kept, StoreKeeping::InProfile);
+    const std::vector<std::string> fromMemory = RunOnce(throwaway, StoreKeeping::InMemory);
+    EXPECT_EQ(fromMemory, fromProfile);
+    EXPECT_GE(fromProfile.size(), 10u);
+    EXPECT_FALSE(std::filesystem::exists(throwaway.Folder()));
+    EXPECT_TRUE(std::filesystem::exists(kept.Folder() / FileAnalytics::kFileName));
+    EXPECT_TRUE(std::filesystem::exists(kept.Folder() / LocalGameServices::kStateFile));
+    // Each throwaway run starts afresh; the kept profile remembers.
+    const std::vector<std::string> keptLater = RunOnce(kept, StoreKeeping::InProfile, false);
+    const std::vector<std::string> throwawayLater = RunOnce(throwaway, StoreKeeping::InMemory, false);
+    EXPECT_NE(keptLater, throwawayLater);
+    EXPECT_EQ(throwawayLater, (std::vector<std::string>{"none", "-1", "signed in", "no score"}));
+    EXPECT_FALSE(std::filesystem::exists(throwaway.Folder()));
 }
 
 }  // namespace

@@ -493,6 +493,45 @@ TEST_F(LocalBackendTest, ADamagedDatabaseIsMovedAsideAndAFreshOneServes) {
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
+// The database is touched by the first request that reaches it, not by the constructor: a run
+// that never calls the back-end (an offline battle) leaves the folder as it was.
+TEST_F(LocalBackendTest, TheDatabaseIsOpenedByTheFirstRequestThatReachesIt) {
+    std::filesystem::create_directories(CloudFolder());
+    const std::string garbage(4096, 'Q');
+    std::ofstream(CloudFolder() / "backend.sqlite", std::ios::binary) << garbage;
+    const auto brokenCopies = [this] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(CloudFolder()))
+            n += entry.path().filename().string().starts_with("backend.sqlite.broken-") ? 1 : 0;
+        return n;
+    };
+    engine::Log::Clear();
+    auto backend = Make(FaultMode::Unreachable);
+    frames.RunFor(0.2);
+    EXPECT_EQ(brokenCopies(), 0) << "nothing opened by the constructor";
+    // A request that never reaches the server does not open it either.
+    EXPECT_EQ(CodeOf(SignInDevice(*backend, "device-A").error), BackendErrorCode::Network);
+    EXPECT_EQ(brokenCopies(), 0);
+    EXPECT_EQ(ReadFile(CloudFolder() / "backend.sqlite"), garbage);
+    EXPECT_EQ(engine::Log::Count("moved to"), 0u);
+
+    backend->SetFaultMode(FaultMode::None);
+    EXPECT_TRUE(SignInDevice(*backend, "device-A").Ok());
+    EXPECT_EQ(brokenCopies(), 1);
+    EXPECT_EQ(engine::Log::Count("moved to"), 1u);
+    EXPECT_TRUE(SignInDevice(*backend, "device-A", false).Ok()) << "opened once, kept open";
+    EXPECT_EQ(engine::Log::Count("moved to"), 1u);
+}
+
+// A folder that is never used is never made.
+TEST_F(LocalBackendTest, ABackendWithoutRequestsMakesNoFiles) {
+    { auto backend = Make(); }
+    EXPECT_FALSE(std::filesystem::exists(CloudFolder()));
+    auto backend = Make();
+    EXPECT_TRUE(backend->IsOpen());
+    EXPECT_TRUE(std::filesystem::exists(CloudFolder() / "backend.sqlite"));
+}
+
 TEST_F(LocalBackendTest, AnUnusableFolderAnswersWithAServerError) {
     // A file where the folder should be.
     std::ofstream(folder.Path() / "blocked") << "x";

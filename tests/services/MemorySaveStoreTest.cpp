@@ -30,11 +30,19 @@ std::vector<std::string> Answers(SaveStore& store) {
     flag(store.SaveUnits("units", units));
     const std::optional<std::string> back = store.Load("units");
     flag(back && engine::text::ToUtf16(*back) == units);
+    const std::optional<std::u16string> backUnits = store.LoadUnits("units");
+    flag(backUnits && *backUnits == units);
     flag(store.Save("plain", "gold 1034"));
     flag(store.Save("wide", "길드 ギルド"));
     text(store.Load("plain"));
     text(store.Load("wide"));
     text(store.Load("missing"));
+    const auto unitsOf = [&](std::string_view key) {
+        const std::optional<std::u16string> u = store.LoadUnits(key);
+        said.push_back(u ? "units:" + engine::text::ToUtf8(*u) : "none");
+    };
+    unitsOf("wide");
+    unitsOf("missing");
     // One kind per key: a save of another kind replaces it, a load of another kind is empty.
     flag(store.SaveInt("plain", 7));
     text(store.Load("plain"));
@@ -44,6 +52,7 @@ std::vector<std::string> Answers(SaveStore& store) {
     const std::optional<bool> read = store.LoadBool("flag");
     said.push_back(read ? (*read ? "true" : "false") : "none");
     number(store.LoadInt("flag"));
+    unitsOf("flag");  // another kind: none, with the log line
     flag(store.SaveDateTime("when", *engine::DateTime::FromParts(2026, 1, 5, 12, 0, 30)));
     when(store.LoadDateTime("when"));
     text(store.Load("when"));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "support/TempFolder.h"
@@ -239,6 +242,45 @@ TEST_F(SettingsTest, HostileFilesAreRefusedWhole) {
     }
     ASSERT_TRUE(s.OverlayJson("{\"top\": " + deep + "}", "deep.json"));
     EXPECT_EQ(s.GetText("top." + key), "leaf");
+}
+
+// A file read once and overlaid on several settings (one per start of the game in one process)
+// gives each what reading the file itself gives: the same values, answers and log lines.
+TEST_F(SettingsTest, AFileReadOnceOverlaysAsReadingItDoes) {
+    WriteFile(folder / "good.json", R"({"backend": {"latency": 0.5}, "import.pass": "hidden", "n": 3})");
+    WriteFile(folder / "broken.json", R"({"backend": {"latency": )");
+    WriteFile(folder / "list.json", R"([1, 2])");
+    for (const char* name : {"good.json", "broken.json", "list.json", "missing.json"}) {
+        const std::filesystem::path file = folder / name;
+        engine::Log::Clear();
+        Settings direct;
+        direct.SetText("earlier", "kept");
+        const bool directOk = direct.OverlayFile(file);
+        const std::string directLog = AllLogText();
+
+        const Settings::FileRead read = Settings::ReadFileValues(file);
+        for (int start = 0; start < 2; ++start) {
+            engine::Log::Clear();
+            Settings again;
+            again.SetText("earlier", "kept");
+            EXPECT_EQ(again.OverlayRead(read, file), directOk) << name;
+            EXPECT_EQ(AllLogText(), directLog) << name;
+            EXPECT_EQ(again.Describe(), direct.Describe()) << name << " start " << start;
+        }
+    }
+}
+
+// The keys under a prefix, with their values, in key order; a key that only shares the first
+// letters of the prefix's last part is not under it.
+TEST_F(SettingsTest, WithPrefixGivesTheKeysUnderThePrefixInOrder) {
+    Settings s;
+    for (const char* entry : {"ach.b=2", "ach.a=1", "ach=top", "acha.x=no", "ac.h=no", "ach.c=", "zz=no"})
+        s.ApplyEntry(entry);
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(s.WithPrefix("ach."), (Pairs{{"ach.a", "1"}, {"ach.b", "2"}, {"ach.c", ""}}));
+    EXPECT_EQ(s.WithPrefix("zz"), (Pairs{{"zz", "no"}}));
+    EXPECT_EQ(s.WithPrefix("b"), Pairs{});
+    EXPECT_EQ(s.WithPrefix("").size(), s.Keys().size());
 }
 
 }  // namespace
