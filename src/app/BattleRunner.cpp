@@ -507,14 +507,18 @@ std::string BattleRunner::Describe(const BattleRunResult& r) {
 BattleRunResult RunProgramBattle(AppOptions options) {
     std::filesystem::path fresh;
     if (options.profile.empty()) {
-        std::random_device device;
         // The throwaway profile lives in memory where the system offers a memory-backed folder:
-        // the outcome's saves then cost no disk writes.
-        std::error_code error;
-        const std::filesystem::path memory = "/dev/shm";
-        const std::filesystem::path base =
-            std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
-        fresh = base / ("guildhall-battle-" + std::to_string(device()));
+        // the outcome's saves then cost no disk writes. One random draw names the process's
+        // folders; a count tells its battles apart.
+        static const std::filesystem::path base = [] {
+            std::error_code error;
+            const std::filesystem::path memory = "/dev/shm";
+            return std::filesystem::is_directory(memory, error) ? memory
+                                                                : std::filesystem::temp_directory_path();
+        }();
+        static const std::string name = "guildhall-battle-" + std::to_string(std::random_device{}()) + "-";
+        static unsigned long long count = 0;
+        fresh = base / (name + std::to_string(count++));
         options.profile = fresh.string();
     }
     // A battle run talks to no back-end: its profile is offline.

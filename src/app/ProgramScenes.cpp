@@ -1,5 +1,6 @@
 #include "app/ProgramScenes.h"
 
+#include "data/ContentFile.h"
 #include "data/SpriteSet.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -56,7 +57,12 @@ AssetFolders AssetFoldersFromSettings(const services::Settings& settings) {
 
 bool UseTeamColors(const std::string& file) {
     using engine::sdl::TeamColors;
-    const std::optional<TeamColors> colors = file.empty() ? std::nullopt : TeamColors::Load(file, "magenta");
+    // Read once while content is kept (a list of headless battles starts the program many times).
+    const std::shared_ptr<const std::optional<TeamColors>> kept =
+        game::ContentFile::KeptOrMade<std::optional<TeamColors>>("app.team_colors:" + file, [&file] {
+            return file.empty() ? std::nullopt : TeamColors::Load(file, "magenta");
+        });
+    const std::optional<TeamColors>& colors = *kept;
     if (!colors) {
         engine::Log::Warning("Team colours not found in '" + file + "'; unit sprites keep their key colours");
         engine::sdl::PictureStore::SetTeamColors({});

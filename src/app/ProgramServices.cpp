@@ -12,19 +12,6 @@
 #include "services/Settings.h"
 
 namespace app {
-namespace {
-
-// What the services read from the delivered content at every start, made once while content is
-// kept in memory (a list of headless battles) and shared by the later starts; made anew otherwise.
-template <class T, class Make>
-std::shared_ptr<const T> KeptContent(std::string_view key, Make make) {
-    if (auto kept = std::static_pointer_cast<const T>(game::ContentFile::KeptValue(key))) return kept;
-    auto made = std::make_shared<const T>(make());
-    game::ContentFile::KeepValue(key, made);
-    return made;
-}
-
-}  // namespace
 
 ProgramServices::ProgramServices(const AppOptions& options, bool keepNothing) {
     const services::Profile profile(options.profile.empty() ? services::Profile::DefaultFolder()
@@ -36,7 +23,7 @@ ProgramServices::ProgramServices(const AppOptions& options, bool keepNothing) {
     auto settings = std::make_shared<services::Settings>();
     const std::filesystem::path contentSettings = services::Settings::ContentFile();
     settings->OverlayRead(
-        *KeptContent<services::Settings::FileRead>(
+        *game::ContentFile::KeptOrMade<services::Settings::FileRead>(
             "services.settings",
             [&contentSettings] { return services::Settings::ReadFileValues(contentSettings); }),
         contentSettings);
@@ -44,7 +31,7 @@ ProgramServices::ProgramServices(const AppOptions& options, bool keepNothing) {
     settings->LoadUpperLayers(profile.Folder() / "settings.json", entries);
     services::Services::Install(services::DesktopServices::Create(
         profile, settings, keepNothing ? services::StoreKeeping::InMemory : services::StoreKeeping::InProfile,
-        KeptContent<services::DesktopServices::AchievementTable>(
+        game::ContentFile::KeptOrMade<services::DesktopServices::AchievementTable>(
             "services.achievements", [] { return services::DesktopServices::ReadAchievementTable(); })));
     engine::Log::Info("Profile: " + profile.Folder().string());
 }

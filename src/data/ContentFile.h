@@ -30,6 +30,14 @@ public:
     static std::shared_ptr<const void> KeptValue(std::string_view key);
     // Keeps `value` under `key` while content is kept; does nothing otherwise.
     static void KeepValue(std::string_view key, std::shared_ptr<const void> value);
+    // The value kept under `key`, or one made by `make()` now (and kept while content is kept).
+    template <class T, class Make>
+    static std::shared_ptr<const T> KeptOrMade(std::string_view key, Make make) {
+        if (auto kept = std::static_pointer_cast<const T>(KeptValue(key))) return kept;
+        auto made = std::make_shared<const T>(make());
+        KeepValue(key, made);
+        return made;
+    }
 
     static constexpr std::string_view TextData = "texts/TextData.json";
     static constexpr std::string_view Achievements = "tables/Achievement.json";
