@@ -142,6 +142,43 @@ TEST_F(DeliveredContentTest, KeptContentSharesATablesReadRowsUntilTheKeepEnds) {
     EXPECT_NE(later.CharacterSets().get(), first.CharacterSets().get());
 }
 
+// The same for a story scene's script: a later load shares the lines read the first time and
+// still takes the title, the line count and the state the scene ends in from them.
+TEST_F(DeliveredContentTest, KeptContentSharesAScriptsLinesUntilTheKeepEnds) {
+    const std::string file = ContentFile::SceneScript(2);  // ends in the smite screen
+    auto& plain = Make<EventScriptData>("Scene002");
+    ASSERT_TRUE(plain.LoadContent(file));
+    ASSERT_EQ(plain.StateAfterPlay, GS::Smite);
+    ContentFile::KeepInMemory(true);
+    auto& first = Make<EventScriptData>("Scene002");
+    auto& again = Make<EventScriptData>("Scene002");
+    auto& other = Make<EventScriptData>("Scene001");
+    ASSERT_TRUE(first.LoadContent(file));
+    ASSERT_TRUE(again.LoadContent(file));
+    ASSERT_TRUE(other.LoadContent(ContentFile::SceneScript(1)));
+    EXPECT_EQ(again.Data().get(), first.Data().get());
+    EXPECT_NE(other.Data().get(), first.Data().get());
+    EXPECT_NE(first.Data().get(), plain.Data().get());
+    for (const EventScriptData* loaded : {&first, &again}) {
+        EXPECT_EQ(loaded->StateAfterPlay, GS::Smite);
+        EXPECT_EQ(loaded->ScriptTotal, plain.ScriptTotal);
+        EXPECT_EQ(loaded->Title_Korean, plain.Title_Korean);
+        EXPECT_EQ(loaded->Title_English, plain.Title_English);
+        EXPECT_EQ(loaded->Title_Japanese, plain.Title_Japanese);
+        ASSERT_EQ(loaded->LineCount(), plain.LineCount());
+        for (int k = 0; k < plain.LineCount(); ++k) {
+            EXPECT_EQ(loaded->Line(k)->Cmd, plain.Line(k)->Cmd) << k;
+            EXPECT_EQ(loaded->Line(k)->Text_English, plain.Line(k)->Text_English) << k;
+        }
+    }
+    EXPECT_EQ(other.StateAfterPlay, GS::Guild);
+    ContentFile::KeepInMemory(false);
+    auto& later = Make<EventScriptData>("Scene002");
+    ASSERT_TRUE(later.LoadContent(file));
+    EXPECT_NE(later.Data().get(), first.Data().get());
+    EXPECT_EQ(later.StateAfterPlay, GS::Smite);
+}
+
 TEST(ContentFileTest, PathsStayInsideTheContentFolder) {
     EXPECT_EQ(ContentFile::Path("tables/Price.json"), ContentFile::Folder() / "tables/Price.json");
     EXPECT_TRUE(ContentFile::Path("../settings.json").empty());
