@@ -13,6 +13,8 @@
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/HeadlessDriver.h"
 #include "support/NamedCase.h"
 
@@ -286,6 +288,32 @@ TEST_F(RuntimeTest, ComponentDestroyedAloneLeavesItsObject) {
     EXPECT_EQ(Take(), (Calls{"a2.Update", "a2.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_FALSE(ref);
     EXPECT_EQ(a.components().size(), 1u);
+}
+
+// Rectangles and canvases are found by their kind, not by a cast: a lookup still returns only a
+// live component of exactly the type asked for, the first of several, and a parent's one from below.
+TEST_F(RuntimeTest, LookupsByKindFindTheFirstLiveComponentOfThatType) {
+    Object& top = rt.CreateObject("top");
+    auto& canvas = top.AddComponent<engine::Canvas>();
+    Object& a = rt.CreateObject("a", &top);
+    a.AddComponent<Recorder>("a");
+    auto& first = a.AddComponent<engine::RectTransform>();
+    auto& second = a.AddComponent<engine::RectTransform>();
+    EXPECT_EQ(a.GetComponent<engine::RectTransform>(), &first);
+    EXPECT_EQ(a.GetComponents<engine::RectTransform>(),
+              (std::vector<engine::RectTransform*>{&first, &second}));
+    EXPECT_EQ(a.GetComponent<engine::Canvas>(), nullptr);
+    EXPECT_EQ(a.GetComponentInParent<engine::Canvas>(), &canvas);
+    EXPECT_EQ(top.GetComponent<engine::RectTransform>(), nullptr);
+    EXPECT_EQ(top.GetComponentInChildren<engine::RectTransform>(), &first);
+    engine::Destroy(&first);
+    EXPECT_EQ(a.GetComponent<engine::RectTransform>(), &second);
+    EXPECT_EQ(a.GetComponents<engine::RectTransform>().size(), 1u);
+    engine::Destroy(&canvas);
+    EXPECT_EQ(a.GetComponentInParent<engine::Canvas>(), nullptr);
+    driver.Step();
+    EXPECT_EQ(a.GetComponent<engine::RectTransform>(), &second);
+    EXPECT_EQ(a.components().size(), 2u);
 }
 
 TEST_F(RuntimeTest, InactiveObjectIsNotAwokenUntilActivated) {
