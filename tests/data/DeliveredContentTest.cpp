@@ -179,6 +179,55 @@ TEST_F(DeliveredContentTest, KeptContentSharesAScriptsLinesUntilTheKeepEnds) {
     EXPECT_EQ(later.StateAfterPlay, GS::Smite);
 }
 
+// The interface texts too: a later load shares the arrays, unless it reads other columns.
+TEST_F(DeliveredContentTest, KeptContentSharesTheTextsBuiltFromTheSameColumns) {
+    auto& plain = Make<StringStore_Google>("TextData");
+    ASSERT_TRUE(plain.LoadContent(ContentFile::TextData));
+    ContentFile::KeepInMemory(true);
+    auto& first = Make<StringStore_Google>("TextData");
+    auto& again = Make<StringStore_Google>("TextData");
+    auto& swapped = Make<StringStore_Google>("TextData");
+    swapped.LanguageCodeString = {"English", "Korean", "Japanese"};
+    ASSERT_TRUE(first.LoadContent(ContentFile::TextData));
+    ASSERT_TRUE(again.LoadContent(ContentFile::TextData));
+    ASSERT_TRUE(swapped.LoadContent(ContentFile::TextData));
+    EXPECT_EQ(again.Ostrings1().get(), first.Ostrings1().get());
+    EXPECT_EQ(again.Ostrings2().get(), first.Ostrings2().get());
+    EXPECT_EQ(again.Ostrings3().get(), first.Ostrings3().get());
+    EXPECT_EQ(*again.Ostrings1(), *plain.Ostrings1());
+    EXPECT_EQ(*again.Ostrings2(), *plain.Ostrings2());
+    EXPECT_EQ(*again.Ostrings3(), *plain.Ostrings3());
+    EXPECT_EQ(*swapped.Ostrings1(), *plain.Ostrings2());
+    EXPECT_EQ(*swapped.Ostrings2(), *plain.Ostrings1());
+    ContentFile::KeepInMemory(false);
+    auto& later = Make<StringStore_Google>("TextData");
+    ASSERT_TRUE(later.LoadContent(ContentFile::TextData));
+    EXPECT_NE(later.Ostrings1().get(), first.Ostrings1().get());
+    EXPECT_EQ(*later.Ostrings1(), *plain.Ostrings1());
+}
+
+// Kept picture lists: each file keeps its own names, the same as read without the keep.
+TEST_F(DeliveredContentTest, KeptPictureListsEachReadTheirOwnFile) {
+    const std::string_view files[] = {ContentFile::HeroSprites, ContentFile::MonsterSprites,
+                                      ContentFile::StoryBackgrounds};
+    std::vector<std::vector<std::string>> plain;
+    for (std::string_view file : files) {
+        auto& sprites = Make<SpriteSet>(std::string(file));
+        ASSERT_TRUE(sprites.LoadContent(file)) << file;
+        plain.push_back(sprites.Images);
+    }
+    ASSERT_NE(plain[0], plain[1]);
+    ContentFile::KeepInMemory(true);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(files); ++i) {
+            auto& sprites = Make<SpriteSet>(std::string(files[i]));
+            ASSERT_TRUE(sprites.LoadContent(files[i])) << files[i];
+            EXPECT_EQ(sprites.Images, plain[i]) << files[i] << " round " << round;
+        }
+    }
+    ContentFile::KeepInMemory(false);
+}
+
 TEST(ContentFileTest, PathsStayInsideTheContentFolder) {
     EXPECT_EQ(ContentFile::Path("tables/Price.json"), ContentFile::Folder() / "tables/Price.json");
     EXPECT_TRUE(ContentFile::Path("../settings.json").empty());
