@@ -104,6 +104,8 @@ void Runtime::AttachComponent(Object& object, std::unique_ptr<Component> compone
     Component& c = *component;
     c.object_ = &object;
     c.seq_ = nextSeq_++;
+    // Most objects carry a few components: room for them at once spares the regrowths.
+    if (object.components_.empty()) object.components_.reserve(4);
     object.components_.push_back(std::move(component));
     if (object.destroying_) {
         c.destroying_ = true;
@@ -396,8 +398,15 @@ void Runtime::FinalizeComponent(Component& c) {
 
 void Runtime::FinalizeTree(Object& object) {
     if (object.finalized_) return;
-    for (Transform* child : std::vector<Transform*>(object.transform_.children()))
-        FinalizeTree(child->object());
+    // The children as they stand now, on a stack the nested calls share (read by index: the
+    // nested calls may grow it), so that no object needs a copy of its own.
+    const std::size_t from = finalizeStack_.size();
+    const std::vector<Transform*>& children = object.transform_.children();
+    finalizeStack_.insert(finalizeStack_.end(), children.begin(), children.end());
+    const std::size_t to = finalizeStack_.size();
+    for (std::size_t i = from; i < to; ++i)
+        FinalizeTree(finalizeStack_[i]->object());
+    finalizeStack_.resize(from);
     for (std::size_t i = 0; i < object.components_.size(); ++i)
         FinalizeComponent(*object.components_[i]);
     object.finalized_ = true;

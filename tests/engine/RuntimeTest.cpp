@@ -475,6 +475,42 @@ TEST_F(RuntimeTest, OnDestroyMayCreateAndDestroyObjects) {
     EXPECT_TRUE(rt.roots().empty());
 }
 
+// A tree goes children first, depth first, in sibling order, the children taken as they stood when
+// their parent's turn came: a sibling that an OnDestroy moves out of the list being walked still
+// goes in its place, a child moved out of a later subtree goes in that frame after the tree. One
+// made under a dying object during the teardown goes too.
+TEST_F(RuntimeTest, TeardownOfATreeRunsOnDestroyChildrenFirstInSiblingOrder) {
+    Object& root = rt.CreateObject("root");
+    Object& a = rt.CreateObject("a", &root);
+    Object& a1 = rt.CreateObject("a1", &a);
+    Object& a2 = rt.CreateObject("a2", &a);
+    Object& b = rt.CreateObject("b", &root);
+    Object& b1 = rt.CreateObject("b1", &b);
+    Object& b2 = rt.CreateObject("b2", &b);
+    Object& c = rt.CreateObject("c", &root);
+    for (Object* o : {&root, &a, &a1, &a2, &b, &b1, &b2, &c})
+        o->AddComponent<Recorder>(o->name());
+    Object* a2Ptr = &a2;
+    Object* b1Ptr = &b1;
+    Object* aPtr = &a;
+    a1.GetComponent<Recorder>()->onDestroy = [a2Ptr, b1Ptr, aPtr](Recorder& self) {
+        a2Ptr->transform().SetParent(nullptr);
+        b1Ptr->transform().SetParent(nullptr);
+        self.object().runtime().CreateObject("late", aPtr).AddComponent<Recorder>("late");
+    };
+    driver.Step();
+    Take();
+    engine::Destroy(&root);
+    driver.Step();
+    Calls destroyed;
+    for (const std::string& call : Take()) {
+        if (call.ends_with(".OnDestroy")) destroyed.push_back(call.substr(0, call.find('.')));
+    }
+    EXPECT_EQ(destroyed, (Calls{"a1", "a2", "a", "b2", "b", "c", "root", "b1"}));
+    EXPECT_EQ(rt.objectCount(), 0u);
+    EXPECT_TRUE(rt.roots().empty());
+}
+
 TEST_F(RuntimeTest, ComponentAddedToAnAlreadyFinalizedChildGoesWithIt) {
     Object& parent = rt.CreateObject("parent");
     Object& child = rt.CreateObject("child", &parent);
