@@ -511,6 +511,33 @@ TEST_F(RuntimeTest, TeardownOfATreeRunsOnDestroyChildrenFirstInSiblingOrder) {
     EXPECT_TRUE(rt.roots().empty());
 }
 
+// Waking a tree may switch other trees on and off from inside the callbacks: each switch runs
+// its own callbacks at once, and the outer one goes on with the objects it had found.
+TEST_F(RuntimeTest, ActivationInsideActivationCallbacksRunsNestedAndInOrder) {
+    Object& p = rt.CreateObject("p");
+    p.SetActive(false);
+    Object& p1 = rt.CreateObject("p1", &p);
+    Object& p2 = rt.CreateObject("p2", &p);
+    Object& q = rt.CreateObject("q");
+    q.SetActive(false);
+    Object& q1 = rt.CreateObject("q1", &q);
+    for (Object* o : {&p1, &p2, &q1})
+        o->AddComponent<Recorder>(o->name());
+    auto& second = p1.AddComponent<Recorder>("p1b");
+    Object* qPtr = &q;
+    Object* p2Ptr = &p2;
+    p1.GetComponent<Recorder>()->onAwake = [qPtr, p2Ptr](Recorder&) {
+        qPtr->SetActive(true);    // a nested switch that wakes q1 at once
+        p2Ptr->SetActive(false);  // and one that keeps p2 asleep
+    };
+    second.onAwake = [p2Ptr](Recorder&) { p2Ptr->SetActive(true); };
+    p.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"p1.Awake", "q1.Awake", "q1.OnEnable", "p1.OnEnable", "p1b.Awake", "p2.Awake",
+                             "p2.OnEnable", "p1b.OnEnable"}));
+    EXPECT_TRUE(p2.activeInHierarchy());
+    EXPECT_TRUE(q1.activeInHierarchy());
+}
+
 TEST_F(RuntimeTest, ComponentAddedToAnAlreadyFinalizedChildGoesWithIt) {
     Object& parent = rt.CreateObject("parent");
     Object& child = rt.CreateObject("child", &parent);
