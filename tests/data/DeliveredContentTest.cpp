@@ -228,6 +228,29 @@ TEST_F(DeliveredContentTest, KeptPictureListsEachReadTheirOwnFile) {
     ContentFile::KeepInMemory(false);
 }
 
+// Kept prices: a later load gets every price the first one read.
+TEST_F(DeliveredContentTest, KeptPricesAreTheDeliveredPrices) {
+    auto& plain = Make<PriceData>("Price");
+    ASSERT_TRUE(plain.LoadContent(ContentFile::Prices));
+    const auto prices = [](const PriceData& p) {
+        return std::vector<int>{
+            p.priceUpgradeSmiteBase, p.priceUpgradeSmiteExt, p.priceStockUpSmiteBase, p.priceStockUpSmiteExt,
+            p.priceRefillSmiteBase,  p.priceRefillSmiteExt,  p.priceUpdateGuildBase,  p.priceUpdateGuildExt,
+            p.priceRecoverGuildBase, p.priceRecoverGuildExt, p.priceSummonHeroBase,   p.priceSummonHeroExt,
+            p.priceRandomHeroBase,   p.priceRandomHeroExt,   p.priceGiftBase,         p.priceGiftExt,
+            p.priceProposeBase,      p.priceProposeExt,      p.priceTrainingBase,     p.priceTrainingExt,
+            p.ItemPrice[0],          p.ItemPrice[1],         p.ItemPrice[2],          p.ItemPrice[3],
+            p.ItemPrice[4],          p.ItemPrice[5]};
+    };
+    ContentFile::KeepInMemory(true);
+    for (int round = 0; round < 2; ++round) {
+        auto& kept = Make<PriceData>("Price");
+        ASSERT_TRUE(kept.LoadContent(ContentFile::Prices));
+        EXPECT_EQ(prices(kept), prices(plain)) << "round " << round;
+    }
+    ContentFile::KeepInMemory(false);
+}
+
 TEST(ContentFileTest, PathsStayInsideTheContentFolder) {
     EXPECT_EQ(ContentFile::Path("tables/Price.json"), ContentFile::Folder() / "tables/Price.json");
     EXPECT_TRUE(ContentFile::Path("../settings.json").empty());
