@@ -121,19 +121,24 @@ std::optional<EventScriptData::Prepared> EventScriptData::Prepare(const Rows& ro
 }
 
 void EventScriptData::Commit(Prepared p) {
+    const std::optional<int> titleLine = p.titleLine;
+    Commit(std::make_shared<const Columns>(std::move(p.columns)), titleLine);
+}
+
+void EventScriptData::Commit(ColumnSet columns, std::optional<int> titleLine) {
     ScriptTotal = 0;
-    const Columns& c = p.columns;
+    const Columns& c = *columns;
     for (CMD command : c.Data_Cmd) {
         Log::Debug("Command = " + std::string(CMDName(command)));
         ++ScriptTotal;
     }
-    if (p.titleLine) {
-        const auto i = static_cast<std::size_t>(*p.titleLine);
+    if (titleLine) {
+        const auto i = static_cast<std::size_t>(*titleLine);
         Title_Korean = c.Data_Text_Korean[i];
         Title_English = c.Data_Text_English[i];
         Title_Japanese = c.Data_Text_Japanese[i];
     }
-    columns_ = std::make_shared<const Columns>(std::move(p.columns));
+    columns_ = std::move(columns);
     Log::Debug("ScriptTotal = " + std::to_string(ScriptTotal));
     updated = true;
 }
@@ -162,33 +167,54 @@ void EventScriptData::ImportSucceeded() {
 }
 
 bool EventScriptData::LoadContent(std::string_view relativePath) {
-    const services::JsonRows::Result file = ContentFile::ReadRows(relativePath);
-    if (!file.ok) {
-        Log::Error("Script \"" + worksheetName + "\" not loaded from " + std::string(relativePath) + ": " +
-                   file.error);
-        return false;
+    const std::string key = "EventScriptData:" + std::string(relativePath);
+    std::shared_ptr<const Kept> kept = std::static_pointer_cast<const Kept>(ContentFile::KeptValue(key));
+    if (!kept) {
+        const services::JsonRows::Result file = ContentFile::ReadRows(relativePath);
+        if (!file.ok) {
+            Log::Error("Script \"" + worksheetName + "\" not loaded from " + std::string(relativePath) +
+                       ": " + file.error);
+            return false;
+        }
+        std::string why;
+        std::optional<Prepared> p = Prepare(file.rows, why);
+        if (!p) {
+            Log::Error("Script \"" + worksheetName + "\" not rebuilt: " + why);
+            return false;
+        }
+        kept = std::make_shared<const Kept>(Kept{std::make_shared<const Columns>(std::move(p->columns)),
+                                                 p->titleLine, StateAfterPlayCell(file.rows)});
+        ContentFile::KeepValue(key, kept);
     }
-    return LoadRows(file.rows);
+    Commit(kept->columns, kept->titleLine);
+    if (kept->stateAfterPlay) TakeStateAfterPlay(*kept->stateAfterPlay);
+    return true;
 }
 
 bool EventScriptData::LoadRows(const Rows& rows) {
     if (!setData(rows)) return false;
-    // The state after the scene comes with the delivered lines only (a cell of that name on one of
-    // them); an import leaves it as delivered.
-    for (const services::JsonRows::Row& row : rows) {
-        if (!row.Has("StateAfterPlay")) continue;
-        const std::string cell = row.Get("StateAfterPlay");
-        const std::optional<GS> state = ParseState(cell);
-        if (!state || *state == GS::Event) {
-            Log::Error("Script \"" + worksheetName + "\" names no state to end in: \"" + cell.substr(0, 40) +
-                       "\"; it ends in the guild");
-            StateAfterPlay = GS::Guild;
-        } else {
-            StateAfterPlay = *state;
-        }
-        break;
-    }
+    if (const std::optional<std::string> cell = StateAfterPlayCell(rows)) TakeStateAfterPlay(*cell);
     return true;
+}
+
+// The state after the scene comes with the delivered lines only (a cell of that name on one of
+// them); an import leaves it as delivered.
+std::optional<std::string> EventScriptData::StateAfterPlayCell(const Rows& rows) {
+    for (const services::JsonRows::Row& row : rows) {
+        if (row.Has("StateAfterPlay")) return row.Get("StateAfterPlay");
+    }
+    return std::nullopt;
+}
+
+void EventScriptData::TakeStateAfterPlay(const std::string& cell) {
+    const std::optional<GS> state = ParseState(cell);
+    if (!state || *state == GS::Event) {
+        Log::Error("Script \"" + worksheetName + "\" names no state to end in: \"" + cell.substr(0, 40) +
+                   "\"; it ends in the guild");
+        StateAfterPlay = GS::Guild;
+    } else {
+        StateAfterPlay = *state;
+    }
 }
 
 }  // namespace game

@@ -57,7 +57,8 @@ public:
     // no rows or a row cannot be read.
     bool setData(const std::vector<services::JsonRows::Row>& rows);
 
-    // The delivered lines, from a content file in the sheet's form.
+    // The delivered lines, from a content file in the sheet's form. While the content is kept in
+    // memory, the lines read the first time are shared by every later load of the same file.
     bool LoadContent(std::string_view relativePath);
     // The delivered lines from rows: setData, then `StateAfterPlay` from the first row with a
     // "StateAfterPlay" cell (a state's name or number; Guild, logged, for one that is not a state
@@ -74,8 +75,17 @@ private:
         Columns columns;
         std::optional<int> titleLine;
     };
+    // A delivered file's lines as read once, with its "StateAfterPlay" cell when a row has one.
+    struct Kept {
+        ColumnSet columns;
+        std::optional<int> titleLine;
+        std::optional<std::string> stateAfterPlay;
+    };
     std::optional<Prepared> Prepare(const Rows& rows, std::string& why) const;
     void Commit(Prepared prepared);
+    void Commit(ColumnSet columns, std::optional<int> titleLine);
+    void TakeStateAfterPlay(const std::string& cell);
+    static std::optional<std::string> StateAfterPlayCell(const Rows& rows);
     bool InRange(int num) const;
 
     ColumnSet columns_;

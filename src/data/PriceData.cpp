@@ -1,7 +1,9 @@
 #include "data/PriceData.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,15 +45,8 @@ std::optional<int> WholeNumber(const nlohmann::json& v) {
 
 }  // namespace
 
-bool PriceData::SetPrices(std::string_view json, std::string_view source) {
-    const std::string where = "Price table not loaded from " + std::string(source) + ": ";
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_array() && doc.size() == 1) doc = doc[0];
-    if (!doc.is_object()) {
-        engine::Log::Error(where + "not an object of prices");
-        return false;
-    }
-    std::vector<std::pair<const char*, int*>> fields = {
+std::vector<std::pair<const char*, int*>> PriceData::Fields() {
+    return {
         {"priceUpgradeSmiteBase", &priceUpgradeSmiteBase},
         {"priceUpgradeSmiteExt", &priceUpgradeSmiteExt},
         {"priceStockUpSmiteBase", &priceStockUpSmiteBase},
@@ -73,6 +68,17 @@ bool PriceData::SetPrices(std::string_view json, std::string_view source) {
         {"priceTrainingBase", &priceTrainingBase},
         {"priceTrainingExt", &priceTrainingExt},
     };
+}
+
+bool PriceData::SetPrices(std::string_view json, std::string_view source) {
+    const std::string where = "Price table not loaded from " + std::string(source) + ": ";
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (doc.is_array() && doc.size() == 1) doc = doc[0];
+    if (!doc.is_object()) {
+        engine::Log::Error(where + "not an object of prices");
+        return false;
+    }
+    const std::vector<std::pair<const char*, int*>> fields = Fields();
     std::vector<int> values;
     for (const auto& [name, field] : fields) {
         const auto it = doc.find(name);
@@ -105,8 +111,26 @@ bool PriceData::SetPrices(std::string_view json, std::string_view source) {
 }
 
 bool PriceData::LoadContent(std::string_view relativePath) {
+    // While the content is kept, the prices read the first time are copied into later loads.
+    struct Kept {
+        std::vector<int> values;
+        std::array<int, 6> itemPrices;
+    };
+    const std::string key = "PriceData:" + std::string(relativePath);
+    if (const auto kept = std::static_pointer_cast<const Kept>(ContentFile::KeptValue(key))) {
+        const std::vector<std::pair<const char*, int*>> fields = Fields();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            *fields[i].second = kept->values[i];
+        ItemPrice = kept->itemPrices;
+        return true;
+    }
     const std::optional<std::string> text = ContentFile::ReadText(relativePath);
-    return text && SetPrices(*text, relativePath);
+    if (!text || !SetPrices(*text, relativePath)) return false;
+    Kept read{{}, ItemPrice};
+    for (const auto& field : Fields())
+        read.values.push_back(*field.second);
+    ContentFile::KeepValue(key, std::make_shared<const Kept>(std::move(read)));
+    return true;
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Component.h"
 
@@ -65,6 +67,8 @@ public:
     bool SetPrices(std::string_view json, std::string_view source);
 
 private:
+    // The named price fields in the table's order.
+    std::vector<std::pair<const char*, int*>> Fields();
     // Base + Level x step; held to the int range, so a huge level cannot wrap to a low price.
     static int Price(int base, int step, int level);
 };

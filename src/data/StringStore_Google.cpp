@@ -156,12 +156,28 @@ bool StringStore_Google::SetTexts(const Rows& rows) {
 }
 
 bool StringStore_Google::LoadContent(std::string_view relativePath) {
+    // While the content is kept, the texts built the first time are shared by later loads (the
+    // arrays are never changed in place); the key names the columns they were built from.
+    std::string key = "StringStore_Google:" + std::string(relativePath);
+    for (const std::string& code : LanguageCodeString)
+        key += ":" + code;
+    struct Kept {
+        Texts korean, english, japanese;
+    };
+    if (const auto kept = std::static_pointer_cast<const Kept>(ContentFile::KeptValue(key))) {
+        korean_ = kept->korean;
+        english_ = kept->english;
+        japanese_ = kept->japanese;
+        return true;
+    }
     const services::JsonRows::Result file = ContentFile::ReadRows(relativePath);
     if (!file.ok) {
         Log::Error("Interface texts not loaded from " + std::string(relativePath) + ": " + file.error);
         return false;
     }
-    return SetTexts(file.rows);
+    if (!SetTexts(file.rows)) return false;
+    ContentFile::KeepValue(key, std::make_shared<const Kept>(Kept{korean_, english_, japanese_}));
+    return true;
 }
 
 }  // namespace game

@@ -11,6 +11,10 @@
 
 namespace engine {
 
+// The component types that lookups ask for most, found by a tag instead of a dynamic_cast. Only a
+// final class takes a kind of its own (its constructor sets it), so the kind names its exact type.
+enum class ComponentKind : std::uint8_t { Other, RectTransform, Canvas };
+
 // A behaviour attached to an object. The runtime calls Awake once when the object is first active
 // in the hierarchy, OnEnable/OnDisable when the component becomes live (enabled on an active
 // object) or stops being live, Start before its first Update, Update and LateUpdate once a frame
@@ -39,6 +43,8 @@ public:
     }
 
 protected:
+    explicit Component(ComponentKind kind) : kind_(kind) {}
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -55,6 +61,7 @@ private:
     friend class Scheduler;
 
     Object* object_ = nullptr;
+    ComponentKind kind_ = ComponentKind::Other;
     std::uint64_t seq_ = 0;             // creation order
     std::size_t liveSlot_[2] = {0, 0};  // where it last stood in the runtime's pass lists (a hint)
     bool enabled_ = true;

@@ -20,10 +20,6 @@ void Object::Attach(std::unique_ptr<Component> component) {
     runtime_->AttachComponent(*this, std::move(component));
 }
 
-bool Object::IsComponentDestroying(const Component& c) {
-    return c.destroying_;
-}
-
 Object* Object::GetChild(std::size_t index) const {
     Transform* t = transform_.GetChild(index);
     return t == nullptr ? nullptr : &t->object();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,13 @@ namespace engine {
 
 class Component;
 class Runtime;
+enum class ComponentKind : std::uint8_t;
+
+// A component type that carries its own kind (see ComponentKind).
+template <class T>
+concept KindTagged = std::is_final_v<T> && requires {
+    T::kKind;
+};
 
 // A thing in a scene: a name, an active flag, a Transform and components.
 class Object : public Lifetime {
@@ -50,7 +58,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !IsComponentDestroying(*c)) return t;
+            if (T* t = As<T>(*c); t != nullptr && !IsComponentDestroying(*c)) return t;
         }
         return nullptr;
     }
@@ -58,8 +66,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !IsComponentDestroying(*c))
-                out.push_back(t);
+            if (T* t = As<T>(*c); t != nullptr && !IsComponentDestroying(*c)) out.push_back(t);
         }
         return out;
     }
@@ -107,7 +114,20 @@ private:
     friend class Runtime;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
-    static bool IsComponentDestroying(const Component& c);
+    // Templates so that they inline where Component is complete.
+    template <class C>
+    static bool IsComponentDestroying(const C& c) {
+        return c.destroying_;
+    }
+    // The component as a T, or null; by its kind where T has one of its own.
+    template <class T, class C>
+    static T* As(C& c) {
+        if constexpr (KindTagged<T>) {
+            return c.kind_ == T::kKind ? static_cast<T*>(&c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&c);
+        }
+    }
     // Visits this object and its descendants depth first while `fn` returns true.
     template <class Fn>
     bool VisitTree(bool includeInactive, Fn&& fn) const {

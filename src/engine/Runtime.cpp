@@ -104,6 +104,8 @@ void Runtime::AttachComponent(Object& object, std::unique_ptr<Component> compone
     Component& c = *component;
     c.object_ = &object;
     c.seq_ = nextSeq_++;
+    // Most objects carry a few components: room for them at once spares the regrowths.
+    if (object.components_.empty()) object.components_.reserve(4);
     object.components_.push_back(std::move(component));
     if (object.destroying_) {
         c.destroying_ = true;
@@ -164,28 +166,33 @@ void Runtime::SetActive(Object& object, bool active) {
 }
 
 void Runtime::PropagateActive(Object& root) {
-    std::vector<Ref<Object>> changed;
+    // The changed objects and then each one's components go on stacks that nested calls (from the
+    // callbacks) share: each call reads its own part by index and drops it at the end.
+    const std::size_t changedFrom = changedStack_.size();
     auto visit = [&](auto&& self, Object& o) -> void {
         const Transform* p = o.transform_.parent();
         const bool now = o.activeSelf_ && (p == nullptr || p->object().activeInHierarchy_);
         if (now == o.activeInHierarchy_) return;  // nothing below changes either
         o.activeInHierarchy_ = now;
-        changed.emplace_back(&o);
+        changedStack_.emplace_back(&o);
         for (Transform* child : o.transform_.children())
             self(self, child->object());
     };
     visit(visit, root);
-    for (Ref<Object>& ref : changed) {
-        Object* o = ref.get();
+    const std::size_t changedTo = changedStack_.size();
+    for (std::size_t i = changedFrom; i < changedTo; ++i) {
+        Object* o = changedStack_[i].get();
         if (o == nullptr) continue;
-        std::vector<Ref<Component>> comps;
-        comps.reserve(o->components_.size());
+        const std::size_t compsFrom = refreshStack_.size();
         for (const auto& c : o->components_)
-            comps.emplace_back(c.get());
-        for (Ref<Component>& cref : comps) {
-            if (Component* c = cref.get()) Refresh(*c);
+            refreshStack_.emplace_back(c.get());
+        const std::size_t compsTo = refreshStack_.size();
+        for (std::size_t k = compsFrom; k < compsTo; ++k) {
+            if (Component* c = refreshStack_[k].get()) Refresh(*c);
         }
+        refreshStack_.resize(compsFrom);
     }
+    changedStack_.resize(changedFrom);
 }
 
 void Runtime::Reparent(Object& object, Transform* newParent) {
@@ -396,8 +403,15 @@ void Runtime::FinalizeComponent(Component& c) {
 
 void Runtime::FinalizeTree(Object& object) {
     if (object.finalized_) return;
-    for (Transform* child : std::vector<Transform*>(object.transform_.children()))
-        FinalizeTree(child->object());
+    // The children as they stand now, on a stack the nested calls share (read by index: the
+    // nested calls may grow it), so that no object needs a copy of its own.
+    const std::size_t from = finalizeStack_.size();
+    const std::vector<Transform*>& children = object.transform_.children();
+    finalizeStack_.insert(finalizeStack_.end(), children.begin(), children.end());
+    const std::size_t to = finalizeStack_.size();
+    for (std::size_t i = from; i < to; ++i)
+        FinalizeTree(finalizeStack_[i]->object());
+    finalizeStack_.resize(from);
     for (std::size_t i = 0; i < object.components_.size(); ++i)
         FinalizeComponent(*object.components_[i]);
     object.finalized_ = true;

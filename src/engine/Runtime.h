@@ -137,7 +137,10 @@ private:
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
-    std::vector<Object*> finalized_;  // finalized this frame, freed by RemoveFinalized
+    std::vector<Object*> finalized_;         // finalized this frame, freed by RemoveFinalized
+    std::vector<Transform*> finalizeStack_;  // the children FinalizeTree still has to visit
+    std::vector<Ref<Object>> changedStack_;  // PropagateActive's objects, then their components
+    std::vector<Ref<Component>> refreshStack_;
     // For each of the two update passes (Update, LateUpdate), the live components in creation
     // order that it visits: those not yet found to have no method of their own for it. A
     // component that stops being live leaves a hole (null) that keeps its place, so a teardown in

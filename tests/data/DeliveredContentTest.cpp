@@ -142,6 +142,115 @@ TEST_F(DeliveredContentTest, KeptContentSharesATablesReadRowsUntilTheKeepEnds) {
     EXPECT_NE(later.CharacterSets().get(), first.CharacterSets().get());
 }
 
+// The same for a story scene's script: a later load shares the lines read the first time and
+// still takes the title, the line count and the state the scene ends in from them.
+TEST_F(DeliveredContentTest, KeptContentSharesAScriptsLinesUntilTheKeepEnds) {
+    const std::string file = ContentFile::SceneScript(2);  // ends in the smite screen
+    auto& plain = Make<EventScriptData>("Scene002");
+    ASSERT_TRUE(plain.LoadContent(file));
+    ASSERT_EQ(plain.StateAfterPlay, GS::Smite);
+    ContentFile::KeepInMemory(true);
+    auto& first = Make<EventScriptData>("Scene002");
+    auto& again = Make<EventScriptData>("Scene002");
+    auto& other = Make<EventScriptData>("Scene001");
+    ASSERT_TRUE(first.LoadContent(file));
+    ASSERT_TRUE(again.LoadContent(file));
+    ASSERT_TRUE(other.LoadContent(ContentFile::SceneScript(1)));
+    EXPECT_EQ(again.Data().get(), first.Data().get());
+    EXPECT_NE(other.Data().get(), first.Data().get());
+    EXPECT_NE(first.Data().get(), plain.Data().get());
+    for (const EventScriptData* loaded : {&first, &again}) {
+        EXPECT_EQ(loaded->StateAfterPlay, GS::Smite);
+        EXPECT_EQ(loaded->ScriptTotal, plain.ScriptTotal);
+        EXPECT_EQ(loaded->Title_Korean, plain.Title_Korean);
+        EXPECT_EQ(loaded->Title_English, plain.Title_English);
+        EXPECT_EQ(loaded->Title_Japanese, plain.Title_Japanese);
+        ASSERT_EQ(loaded->LineCount(), plain.LineCount());
+        for (int k = 0; k < plain.LineCount(); ++k) {
+            EXPECT_EQ(loaded->Line(k)->Cmd, plain.Line(k)->Cmd) << k;
+            EXPECT_EQ(loaded->Line(k)->Text_English, plain.Line(k)->Text_English) << k;
+        }
+    }
+    EXPECT_EQ(other.StateAfterPlay, GS::Guild);
+    ContentFile::KeepInMemory(false);
+    auto& later = Make<EventScriptData>("Scene002");
+    ASSERT_TRUE(later.LoadContent(file));
+    EXPECT_NE(later.Data().get(), first.Data().get());
+    EXPECT_EQ(later.StateAfterPlay, GS::Smite);
+}
+
+// The interface texts too: a later load shares the arrays, unless it reads other columns.
+TEST_F(DeliveredContentTest, KeptContentSharesTheTextsBuiltFromTheSameColumns) {
+    auto& plain = Make<StringStore_Google>("TextData");
+    ASSERT_TRUE(plain.LoadContent(ContentFile::TextData));
+    ContentFile::KeepInMemory(true);
+    auto& first = Make<StringStore_Google>("TextData");
+    auto& again = Make<StringStore_Google>("TextData");
+    auto& swapped = Make<StringStore_Google>("TextData");
+    swapped.LanguageCodeString = {"English", "Korean", "Japanese"};
+    ASSERT_TRUE(first.LoadContent(ContentFile::TextData));
+    ASSERT_TRUE(again.LoadContent(ContentFile::TextData));
+    ASSERT_TRUE(swapped.LoadContent(ContentFile::TextData));
+    EXPECT_EQ(again.Ostrings1().get(), first.Ostrings1().get());
+    EXPECT_EQ(again.Ostrings2().get(), first.Ostrings2().get());
+    EXPECT_EQ(again.Ostrings3().get(), first.Ostrings3().get());
+    EXPECT_EQ(*again.Ostrings1(), *plain.Ostrings1());
+    EXPECT_EQ(*again.Ostrings2(), *plain.Ostrings2());
+    EXPECT_EQ(*again.Ostrings3(), *plain.Ostrings3());
+    EXPECT_EQ(*swapped.Ostrings1(), *plain.Ostrings2());
+    EXPECT_EQ(*swapped.Ostrings2(), *plain.Ostrings1());
+    ContentFile::KeepInMemory(false);
+    auto& later = Make<StringStore_Google>("TextData");
+    ASSERT_TRUE(later.LoadContent(ContentFile::TextData));
+    EXPECT_NE(later.Ostrings1().get(), first.Ostrings1().get());
+    EXPECT_EQ(*later.Ostrings1(), *plain.Ostrings1());
+}
+
+// Kept picture lists: each file keeps its own names, the same as read without the keep.
+TEST_F(DeliveredContentTest, KeptPictureListsEachReadTheirOwnFile) {
+    const std::string_view files[] = {ContentFile::HeroSprites, ContentFile::MonsterSprites,
+                                      ContentFile::StoryBackgrounds};
+    std::vector<std::vector<std::string>> plain;
+    for (std::string_view file : files) {
+        auto& sprites = Make<SpriteSet>(std::string(file));
+        ASSERT_TRUE(sprites.LoadContent(file)) << file;
+        plain.push_back(sprites.Images);
+    }
+    ASSERT_NE(plain[0], plain[1]);
+    ContentFile::KeepInMemory(true);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(files); ++i) {
+            auto& sprites = Make<SpriteSet>(std::string(files[i]));
+            ASSERT_TRUE(sprites.LoadContent(files[i])) << files[i];
+            EXPECT_EQ(sprites.Images, plain[i]) << files[i] << " round " << round;
+        }
+    }
+    ContentFile::KeepInMemory(false);
+}
+
+// Kept prices: a later load gets every price the first one read.
+TEST_F(DeliveredContentTest, KeptPricesAreTheDeliveredPrices) {
+    auto& plain = Make<PriceData>("Price");
+    ASSERT_TRUE(plain.LoadContent(ContentFile::Prices));
+    const auto prices = [](const PriceData& p) {
+        return std::vector<int>{
+            p.priceUpgradeSmiteBase, p.priceUpgradeSmiteExt, p.priceStockUpSmiteBase, p.priceStockUpSmiteExt,
+            p.priceRefillSmiteBase,  p.priceRefillSmiteExt,  p.priceUpdateGuildBase,  p.priceUpdateGuildExt,
+            p.priceRecoverGuildBase, p.priceRecoverGuildExt, p.priceSummonHeroBase,   p.priceSummonHeroExt,
+            p.priceRandomHeroBase,   p.priceRandomHeroExt,   p.priceGiftBase,         p.priceGiftExt,
+            p.priceProposeBase,      p.priceProposeExt,      p.priceTrainingBase,     p.priceTrainingExt,
+            p.ItemPrice[0],          p.ItemPrice[1],         p.ItemPrice[2],          p.ItemPrice[3],
+            p.ItemPrice[4],          p.ItemPrice[5]};
+    };
+    ContentFile::KeepInMemory(true);
+    for (int round = 0; round < 2; ++round) {
+        auto& kept = Make<PriceData>("Price");
+        ASSERT_TRUE(kept.LoadContent(ContentFile::Prices));
+        EXPECT_EQ(prices(kept), prices(plain)) << "round " << round;
+    }
+    ContentFile::KeepInMemory(false);
+}
+
 TEST(ContentFileTest, PathsStayInsideTheContentFolder) {
     EXPECT_EQ(ContentFile::Path("tables/Price.json"), ContentFile::Folder() / "tables/Price.json");
     EXPECT_TRUE(ContentFile::Path("../settings.json").empty());

@@ -13,6 +13,8 @@
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/HeadlessDriver.h"
 #include "support/NamedCase.h"
 
@@ -288,6 +290,32 @@ TEST_F(RuntimeTest, ComponentDestroyedAloneLeavesItsObject) {
     EXPECT_EQ(a.components().size(), 1u);
 }
 
+// Rectangles and canvases are found by their kind, not by a cast: a lookup still returns only a
+// live component of exactly the type asked for, the first of several, and a parent's one from below.
+TEST_F(RuntimeTest, LookupsByKindFindTheFirstLiveComponentOfThatType) {
+    Object& top = rt.CreateObject("top");
+    auto& canvas = top.AddComponent<engine::Canvas>();
+    Object& a = rt.CreateObject("a", &top);
+    a.AddComponent<Recorder>("a");
+    auto& first = a.AddComponent<engine::RectTransform>();
+    auto& second = a.AddComponent<engine::RectTransform>();
+    EXPECT_EQ(a.GetComponent<engine::RectTransform>(), &first);
+    EXPECT_EQ(a.GetComponents<engine::RectTransform>(),
+              (std::vector<engine::RectTransform*>{&first, &second}));
+    EXPECT_EQ(a.GetComponent<engine::Canvas>(), nullptr);
+    EXPECT_EQ(a.GetComponentInParent<engine::Canvas>(), &canvas);
+    EXPECT_EQ(top.GetComponent<engine::RectTransform>(), nullptr);
+    EXPECT_EQ(top.GetComponentInChildren<engine::RectTransform>(), &first);
+    engine::Destroy(&first);
+    EXPECT_EQ(a.GetComponent<engine::RectTransform>(), &second);
+    EXPECT_EQ(a.GetComponents<engine::RectTransform>().size(), 1u);
+    engine::Destroy(&canvas);
+    EXPECT_EQ(a.GetComponentInParent<engine::Canvas>(), nullptr);
+    driver.Step();
+    EXPECT_EQ(a.GetComponent<engine::RectTransform>(), &second);
+    EXPECT_EQ(a.components().size(), 2u);
+}
+
 TEST_F(RuntimeTest, InactiveObjectIsNotAwokenUntilActivated) {
     Object& parent = rt.CreateObject("p");
     parent.SetActive(false);
@@ -445,6 +473,69 @@ TEST_F(RuntimeTest, OnDestroyMayCreateAndDestroyObjects) {
     EXPECT_FALSE(made);
     EXPECT_EQ(rt.objectCount(), 0u);
     EXPECT_TRUE(rt.roots().empty());
+}
+
+// A tree goes children first, depth first, in sibling order, the children taken as they stood when
+// their parent's turn came: a sibling that an OnDestroy moves out of the list being walked still
+// goes in its place, a child moved out of a later subtree goes in that frame after the tree. One
+// made under a dying object during the teardown goes too.
+TEST_F(RuntimeTest, TeardownOfATreeRunsOnDestroyChildrenFirstInSiblingOrder) {
+    Object& root = rt.CreateObject("root");
+    Object& a = rt.CreateObject("a", &root);
+    Object& a1 = rt.CreateObject("a1", &a);
+    Object& a2 = rt.CreateObject("a2", &a);
+    Object& b = rt.CreateObject("b", &root);
+    Object& b1 = rt.CreateObject("b1", &b);
+    Object& b2 = rt.CreateObject("b2", &b);
+    Object& c = rt.CreateObject("c", &root);
+    for (Object* o : {&root, &a, &a1, &a2, &b, &b1, &b2, &c})
+        o->AddComponent<Recorder>(o->name());
+    Object* a2Ptr = &a2;
+    Object* b1Ptr = &b1;
+    Object* aPtr = &a;
+    a1.GetComponent<Recorder>()->onDestroy = [a2Ptr, b1Ptr, aPtr](Recorder& self) {
+        a2Ptr->transform().SetParent(nullptr);
+        b1Ptr->transform().SetParent(nullptr);
+        self.object().runtime().CreateObject("late", aPtr).AddComponent<Recorder>("late");
+    };
+    driver.Step();
+    Take();
+    engine::Destroy(&root);
+    driver.Step();
+    Calls destroyed;
+    for (const std::string& call : Take()) {
+        if (call.ends_with(".OnDestroy")) destroyed.push_back(call.substr(0, call.find('.')));
+    }
+    EXPECT_EQ(destroyed, (Calls{"a1", "a2", "a", "b2", "b", "c", "root", "b1"}));
+    EXPECT_EQ(rt.objectCount(), 0u);
+    EXPECT_TRUE(rt.roots().empty());
+}
+
+// Waking a tree may switch other trees on and off from inside the callbacks: each switch runs
+// its own callbacks at once, and the outer one goes on with the objects it had found.
+TEST_F(RuntimeTest, ActivationInsideActivationCallbacksRunsNestedAndInOrder) {
+    Object& p = rt.CreateObject("p");
+    p.SetActive(false);
+    Object& p1 = rt.CreateObject("p1", &p);
+    Object& p2 = rt.CreateObject("p2", &p);
+    Object& q = rt.CreateObject("q");
+    q.SetActive(false);
+    Object& q1 = rt.CreateObject("q1", &q);
+    for (Object* o : {&p1, &p2, &q1})
+        o->AddComponent<Recorder>(o->name());
+    auto& second = p1.AddComponent<Recorder>("p1b");
+    Object* qPtr = &q;
+    Object* p2Ptr = &p2;
+    p1.GetComponent<Recorder>()->onAwake = [qPtr, p2Ptr](Recorder&) {
+        qPtr->SetActive(true);    // a nested switch that wakes q1 at once
+        p2Ptr->SetActive(false);  // and one that keeps p2 asleep
+    };
+    second.onAwake = [p2Ptr](Recorder&) { p2Ptr->SetActive(true); };
+    p.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"p1.Awake", "q1.Awake", "q1.OnEnable", "p1.OnEnable", "p1b.Awake", "p2.Awake",
+                             "p2.OnEnable", "p1b.OnEnable"}));
+    EXPECT_TRUE(p2.activeInHierarchy());
+    EXPECT_TRUE(q1.activeInHierarchy());
 }
 
 TEST_F(RuntimeTest, ComponentAddedToAnAlreadyFinalizedChildGoesWithIt) {

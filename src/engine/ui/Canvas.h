@@ -13,8 +13,11 @@ namespace engine {
 // reference resolution to the screen. Its elements are drawn depth first in hierarchy and sibling
 // order; root canvases in the order of sortingOrder, then of enabling. A canvas below another canvas
 // is an ordinary part of the outer one.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::Canvas;
+    Canvas() : Component(kKind) {}
+
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     Vec2 referenceResolution() const { return referenceResolution_; }

@@ -41,8 +41,11 @@ enum class AnchorPreset {
 // the element is: code may move elements through the Transform as it likes. The anchored position
 // is the pivot's offset from the anchor reference point; when the parent's rectangle changes (a new
 // screen size), the element moves with its anchors.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::RectTransform;
+    RectTransform() : Component(kKind) {}
+
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
