@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/MathTypes.h"
+#include "widgets/LooseSeed.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ protected:
     void Update() override;
 
 private:
-    std::minstd_rand random_{std::random_device{}()};
+    std::minstd_rand random_{LooseSeed()};
 };
 
 }  // namespace game

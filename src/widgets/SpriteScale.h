@@ -8,6 +8,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "widgets/LooseSeed.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ protected:
     void Start() override;
 
 private:
-    std::minstd_rand random_{std::random_device{}()};
+    std::minstd_rand random_{LooseSeed()};
 };
 
 }  // namespace game
