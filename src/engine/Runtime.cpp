@@ -12,8 +12,6 @@
 namespace engine {
 namespace {
 
-Runtime* g_current = nullptr;
-
 // Calls one of a component's callbacks; an exception is logged and goes no further.
 template <class Fn>
 void Guarded(Component& c, const char* what, Fn&& fn) {
@@ -30,17 +28,13 @@ constexpr int kMaxDestroyRounds = 16;
 
 }  // namespace
 
-Runtime::Runtime() : previous_(g_current) {
-    g_current = this;
+Runtime::Runtime() : previous_(current_) {
+    current_ = this;
 }
 
 Runtime::~Runtime() {
     DestroyEverything();
-    if (g_current == this) g_current = previous_;
-}
-
-Runtime* Runtime::Current() {
-    return g_current;
+    if (current_ == this) current_ = previous_;
 }
 
 Runtime::BuildScope::~BuildScope() {
