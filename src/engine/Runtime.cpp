@@ -408,6 +408,7 @@ void Runtime::RemoveFinalized() {
         for (Transform* child : o->transform_.children()) {
             if (child->object().finalized_) continue;
             child->parent_ = nullptr;
+            child->ForgetWorld();
             roots_.push_back(&child->object());
         }
         Transform* p = o->transform_.parent();

@@ -21,11 +21,20 @@ public:
     Object& object() const { return *owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     float localRotation() const { return localRotation_; }  // degrees about z
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
 
     Vec3 position() const;  // world position
     void SetPosition(Vec3 world);
@@ -60,6 +69,13 @@ private:
     Affine WorldMatrix() const;
     static Affine Multiply(const Affine& parent, const Affine& child);
     void DetachFromParent();
+    // The world position is kept once worked out, until this transform or one above it moves or
+    // changes parent. Every change of a local value, of the parent or of the parent's chain calls
+    // Moved (or ForgetWorld) before the position is read again.
+    void Moved() {
+        if (worldKept_ || keptBelow_) ForgetWorld();
+    }
+    void ForgetWorld();
 
     Object* owner_;
     Transform* parent_ = nullptr;
@@ -68,6 +84,9 @@ private:
     Vec3 localPosition_{};
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    mutable Vec3 world_{};  // position(), while worldKept_
+    mutable bool worldKept_ = false;
+    mutable bool keptBelow_ = false;  // some transform below may keep its world position
 };
 
 }  // namespace engine
