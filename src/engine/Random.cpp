@@ -54,12 +54,12 @@ Pcg32& Generator() {
 }
 
 // Uniform in [0, span) without modulo bias: draws that fall in the short last block of 2^32 are
-// rejected.
+// rejected. That block (2^32 mod span draws) is shorter than span, so a draw of at least span is
+// kept without working out its length: the division for it is only paid for the rare low draws.
 std::uint32_t Below(std::uint32_t span) {
-    const std::uint32_t threshold = (0U - span) % span;  // 2^32 mod span
     for (;;) {
         const std::uint32_t r = Generator().Step();
-        if (r >= threshold) return r % span;
+        if (r >= span || r >= (0U - span) % span) return r % span;
     }
 }
 
