@@ -57,15 +57,25 @@ Transform::Affine Transform::Multiply(const Affine& p, const Affine& c) {
 }
 
 Transform::Affine Transform::WorldMatrix() const {
+    if ((kept_ & kMatrixKept) != 0) return worldMatrix_;
     Affine m = LocalMatrix();
     for (const Transform* p = parent_; p != nullptr; p = p->parent_)
         m = Multiply(p->LocalMatrix(), m);
+    worldMatrix_ = m;
+    kept_ |= kMatrixKept;
+    MarkKeptBelow();
     return m;
+}
+
+void Transform::MarkKeptBelow() const {
+    // The marks above a marked transform are already there.
+    for (Transform* p = parent_; p != nullptr && (p->kept_ & kKeptBelow) == 0; p = p->parent_)
+        p->kept_ |= kKeptBelow;
 }
 
 Vec3 Transform::position() const {
     if (parent_ == nullptr) return localPosition_;
-    if (worldKept_) return world_;
+    if ((kept_ & kPositionKept) != 0) return world_;
     // The translation part of WorldMatrix, with the very same operations: a point needs neither
     // this transform's own turn and scale nor the product's linear part.
     float tx = localPosition_.x;
@@ -79,18 +89,15 @@ Vec3 Transform::position() const {
         z = m.z + m.sz * z;
     }
     world_ = {tx, ty, z};
-    worldKept_ = true;
-    // Every transform above learns that one below keeps its position; the marks above a marked
-    // one are already there.
-    for (Transform* p = parent_; p != nullptr && !p->keptBelow_; p = p->parent_)
-        p->keptBelow_ = true;
+    kept_ |= kPositionKept;
+    MarkKeptBelow();
     return world_;
 }
 
 void Transform::ForgetWorld() {
-    worldKept_ = false;
-    if (!keptBelow_) return;
-    keptBelow_ = false;
+    const bool below = (kept_ & kKeptBelow) != 0;
+    kept_ = 0;
+    if (!below) return;
     for (Transform* child : children_)
         child->Moved();
 }

@@ -69,13 +69,14 @@ private:
     Affine WorldMatrix() const;
     static Affine Multiply(const Affine& parent, const Affine& child);
     void DetachFromParent();
-    // The world position is kept once worked out, until this transform or one above it moves or
-    // changes parent. Every change of a local value, of the parent or of the parent's chain calls
-    // Moved (or ForgetWorld) before the position is read again.
+    // The world position and the world matrix are kept once worked out, until this transform or
+    // one above it moves or changes parent. Every change of a local value, of the parent or of the
+    // parent's chain calls Moved (or ForgetWorld) before either is read again.
     void Moved() {
-        if (worldKept_ || keptBelow_) ForgetWorld();
+        if (kept_ != 0) ForgetWorld();
     }
     void ForgetWorld();
+    void MarkKeptBelow() const;
 
     Object* owner_;
     Transform* parent_ = nullptr;
@@ -84,9 +85,12 @@ private:
     Vec3 localPosition_{};
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
-    mutable Vec3 world_{};  // position(), while worldKept_
-    mutable bool worldKept_ = false;
-    mutable bool keptBelow_ = false;  // some transform below may keep its world position
+    static constexpr unsigned char kPositionKept = 1;  // world_ holds position()
+    static constexpr unsigned char kMatrixKept = 2;    // worldMatrix_ holds WorldMatrix()
+    static constexpr unsigned char kKeptBelow = 4;     // some transform below may keep one of them
+    mutable unsigned char kept_ = 0;
+    mutable Vec3 world_{};
+    mutable Affine worldMatrix_{};
 };
 
 }  // namespace engine

@@ -72,9 +72,13 @@ TEST_P(WorldPositionAfterAChange, IsWorkedOutAgain) {
     engine::Runtime& rt = driver.runtime();
     Chain read = Build(rt, "read");
     Chain fresh = Build(rt, "fresh");
-    // Read the whole chain first, so that every level keeps its position.
+    // Read the whole chain first, so that every level keeps its position and its matrix.
+    const Vec3 probe{0.7f, -2.2f, 0.4f};
     const Vec3 before = read.leaf->transform().position();
     read.mid->transform().position();
+    const Vec3 mappedBefore = read.leaf->transform().TransformPoint(probe);
+    read.mid->transform().InverseTransformPoint(probe);
+    read.root->transform().InverseTransformPoint(probe);
     GetParam().change(read);
     GetParam().change(fresh);
     const Vec3 after = read.leaf->transform().position();
@@ -82,6 +86,14 @@ TEST_P(WorldPositionAfterAChange, IsWorkedOutAgain) {
     EXPECT_TRUE(SameBits(after, expected)) << Show(after) << " against " << Show(expected);
     EXPECT_TRUE(SameBits(read.mid->transform().position(), fresh.mid->transform().position()));
     EXPECT_FALSE(SameBits(before, after)) << "the change does not move the leaf";
+    // Points mapped through the world matrices.
+    const Vec3 mapped = read.leaf->transform().TransformPoint(probe);
+    EXPECT_TRUE(SameBits(mapped, fresh.leaf->transform().TransformPoint(probe))) << Show(mapped);
+    EXPECT_FALSE(SameBits(mappedBefore, mapped));
+    for (Object* Chain::*level : {&Chain::root, &Chain::mid, &Chain::leaf}) {
+        const Vec3 back = (read.*level)->transform().InverseTransformPoint(probe);
+        EXPECT_TRUE(SameBits(back, (fresh.*level)->transform().InverseTransformPoint(probe))) << Show(back);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,6 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
                        c.mid->transform().SetLocalRotation(5.0f);
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A chain whose points were only mapped, never asked for a position, forgets its matrices too.
+TEST(WorldMatrixAfterAChange, IsWorkedOutAgainWithoutAPositionRead) {
+    HeadlessDriver driver;
+    engine::Runtime& rt = driver.runtime();
+    Chain read = Build(rt, "read");
+    Chain fresh = Build(rt, "fresh");
+    const Vec3 probe{-1.25f, 0.5f, 2.0f};
+    const Vec3 before = read.leaf->transform().InverseTransformPoint(probe);
+    read.root->transform().SetLocalScale({0.25f, 4.0f, 1.0f});
+    fresh.root->transform().SetLocalScale({0.25f, 4.0f, 1.0f});
+    const Vec3 after = read.leaf->transform().InverseTransformPoint(probe);
+    EXPECT_TRUE(SameBits(after, fresh.leaf->transform().InverseTransformPoint(probe))) << Show(after);
+    EXPECT_FALSE(SameBits(before, after));
+}
 
 // Notes the world position of its own object whenever it is switched on.
 class NotesPositionOnEnable : public engine::Component {
