@@ -22,15 +22,6 @@ std::string OwnerName(const RoutineTask& t) {
 
 }  // namespace
 
-Wait NextFrame() {
-    return Wait{WaitKind::NextFrame, 0.0, {}};
-}
-Wait WaitSeconds(double seconds) {
-    return Wait{WaitKind::Seconds, seconds, {}};
-}
-Wait WaitRealSeconds(double seconds) {
-    return Wait{WaitKind::RealSeconds, seconds, {}};
-}
 Wait WaitUntil(std::function<bool()> predicate) {
     return Wait{WaitKind::Until, 0.0, std::move(predicate)};
 }
@@ -70,7 +61,10 @@ Scheduler::~Scheduler() {
 
 void Scheduler::SetWait(RoutineTask& task, Wait&& wait) {
     Runtime* r = Runtime::Current();
-    task.wait = std::move(wait);
+    task.wait.kind = wait.kind;
+    task.wait.seconds = wait.seconds;
+    // Most waits carry no predicate, and the task holds none while its routine runs.
+    if (wait.until || task.wait.until) task.wait.until = std::move(wait.until);
     task.waitFrame = r == nullptr ? 0 : r->time().frame();
     if (r != nullptr && wait.kind == WaitKind::Seconds) {
         task.resumeTicks = r->time().scaledTicks() + TimeState::ToTicks(wait.seconds);

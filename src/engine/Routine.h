@@ -86,11 +86,17 @@ struct Routine::promise_type {
     ChildAwait await_transform(Routine r) { return ChildAwait{std::move(r)}; }
 };
 
-Wait NextFrame();
+inline Wait NextFrame() {
+    return Wait{WaitKind::NextFrame, 0.0, {}};
+}
 // Scaled game time; a wait of 0 lasts one frame.
-Wait WaitSeconds(double seconds);
+inline Wait WaitSeconds(double seconds) {
+    return Wait{WaitKind::Seconds, seconds, {}};
+}
 // Unscaled time.
-Wait WaitRealSeconds(double seconds);
+inline Wait WaitRealSeconds(double seconds) {
+    return Wait{WaitKind::RealSeconds, seconds, {}};
+}
 // Checked once a frame from the next frame on.
 Wait WaitUntil(std::function<bool()> predicate);
 Wait WaitWhile(std::function<bool()> predicate);
