@@ -12,9 +12,10 @@
 namespace engine {
 namespace {
 
-// Calls one of a component's callbacks; an exception is logged and goes no further.
+// Calls one of a component's callbacks; an exception is logged and goes no further. Inline: the
+// update passes make one call per component and frame.
 template <class Fn>
-void Guarded(Component& c, const char* what, Fn&& fn) {
+[[gnu::always_inline]] inline void Guarded(Component& c, const char* what, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
