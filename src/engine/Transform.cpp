@@ -73,9 +73,7 @@ void Transform::MarkKeptBelow() const {
         p->kept_ |= kKeptBelow;
 }
 
-Vec3 Transform::position() const {
-    if (parent_ == nullptr) return localPosition_;
-    if ((kept_ & kPositionKept) != 0) return world_;
+Vec3 Transform::WorkOutPosition() const {
     // The translation part of WorldMatrix, with the very same operations: a point needs neither
     // this transform's own turn and scale nor the product's linear part.
     float tx = localPosition_.x;

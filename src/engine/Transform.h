@@ -36,7 +36,11 @@ public:
         Moved();
     }
 
-    Vec3 position() const;  // world position
+    Vec3 position() const {  // world position; a kept one is read without a call
+        if (parent_ == nullptr) return localPosition_;
+        if ((kept_ & kPositionKept) != 0) return world_;
+        return WorkOutPosition();
+    }
     void SetPosition(Vec3 world);
     float rotation() const;  // world rotation in degrees
     void SetRotation(float worldDegrees);
@@ -77,6 +81,7 @@ private:
     }
     void ForgetWorld();
     void MarkKeptBelow() const;
+    Vec3 WorkOutPosition() const;
 
     Object* owner_;
     Transform* parent_ = nullptr;
