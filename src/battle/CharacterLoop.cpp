@@ -224,6 +224,8 @@ inline void Character::StepPose(const GameManager& gm) {
 void Character::StepTaps() {
     engine::BoxCollider2D* collider = myCollider.get();
     if (collider == nullptr) return;
+    // Most frames bring no press at all.
+    if (engine::Input::touchCount() == 0 && !engine::Input::GetMouseButtonDown(0)) return;
     std::array<engine::Vec2, 8> taps{};
     std::size_t count = 0;
     if (engine::Input::touchCount() == 0) {

@@ -158,7 +158,14 @@ void Enemy::UpdateUI() {
     const float hp = std::max(nowHP, 0.0f);
     if (engine::Image* fill = HPFill.get())
         fill->transform().SetLocalScale({maxHP > 0.0f ? hp / maxHP : 0.0f, 1.0f, 1.0f});
-    if (engine::Text* label = HPLabel.get()) label->SetText(std::to_string(static_cast<long long>(hp)));
+    if (engine::Text* label = HPLabel.get()) {
+        const auto whole = static_cast<long long>(hp);
+        if (whole != shownHP_ || label->text() != shownHPText_) {
+            shownHP_ = whole;
+            shownHPText_ = std::to_string(whole);
+            label->SetText(shownHPText_);
+        }
+    }
     if (engine::Image* light = HPHighLight.get()) {
         const GameManager* gm = GameManager::one.get();
         const bool marked = gm != nullptr && gm->mainTarget == partyIndex + 10;

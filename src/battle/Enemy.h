@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "battle/Character.h"
 #include "data/StageSet.h"
 #include "engine/Ref.h"
@@ -39,6 +41,11 @@ public:
 
 private:
     void BindBar(bool big);
+
+    // What the HP read-out was last given: written again only when the number changes or something
+    // else wrote over it, since the bar is refreshed every frame.
+    long long shownHP_ = -1;
+    std::string shownHPText_;
 };
 
 }  // namespace game

@@ -53,16 +53,6 @@ Pcg32& Generator() {
     return generator;
 }
 
-// Uniform in [0, span) without modulo bias: draws that fall in the short last block of 2^32 are
-// rejected.
-std::uint32_t Below(std::uint32_t span) {
-    const std::uint32_t threshold = (0U - span) % span;  // 2^32 mod span
-    for (;;) {
-        const std::uint32_t r = Generator().Step();
-        if (r >= threshold) return r % span;
-    }
-}
-
 }  // namespace
 
 void Random::Seed(std::uint32_t seed) {
@@ -73,31 +63,9 @@ std::uint32_t Random::Next() {
     return Generator().Step();
 }
 
-int Random::Range(int min, int max) {
-    if (max <= min) return min;
-    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
-    return static_cast<int>(static_cast<std::int64_t>(min) + Below(span));
-}
-
-float Random::Range(float min, float max) {
-    if (!std::isfinite(min) || !std::isfinite(max)) {
-        Log::Once(LogLevel::Warning, "Random.nonfinite",
-                  "Random: float range with a non-finite end, using min");
-        return min;
-    }
-    if (min == max) return min;
-    const float lo = min < max ? min : max;
-    const float hi = min < max ? max : min;
-    // Computed in double so a wide range cannot overflow; the clamp keeps rounding inside the ends.
-    const double v = static_cast<double>(min) + (static_cast<double>(max) - min) * Value();
-    const auto f = static_cast<float>(v);
-    return f < lo ? lo : (f > hi ? hi : f);
-}
-
-// 2^24 + 1 equally likely steps from 0 to 1, every one exact in a float.
-float Random::Value() {
-    constexpr std::uint32_t kSteps = 1U << 24U;
-    return static_cast<float>(Below(kSteps + 1)) / static_cast<float>(kSteps);
+float Random::NonFinite(float min) {
+    Log::Once(LogLevel::Warning, "Random.nonfinite", "Random: float range with a non-finite end, using min");
+    return min;
 }
 
 }  // namespace engine

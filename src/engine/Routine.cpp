@@ -22,15 +22,6 @@ std::string OwnerName(const RoutineTask& t) {
 
 }  // namespace
 
-Wait NextFrame() {
-    return Wait{WaitKind::NextFrame, 0.0, {}};
-}
-Wait WaitSeconds(double seconds) {
-    return Wait{WaitKind::Seconds, seconds, {}};
-}
-Wait WaitRealSeconds(double seconds) {
-    return Wait{WaitKind::RealSeconds, seconds, {}};
-}
 Wait WaitUntil(std::function<bool()> predicate) {
     return Wait{WaitKind::Until, 0.0, std::move(predicate)};
 }
@@ -39,10 +30,10 @@ Wait WaitWhile(std::function<bool()> predicate) {
     return WaitUntil([p = std::move(predicate)] { return !p(); });
 }
 
-void Wait::await_suspend(Routine::Handle h) const {
+void Wait::await_suspend(Routine::Handle h) {
     RoutineTask* task = h.promise().task;
     Scheduler* s = CurrentScheduler();
-    if (task != nullptr && s != nullptr) s->SetWait(*task, *this);
+    if (task != nullptr && s != nullptr) s->SetWait(*task, std::move(*this));
 }
 
 void ChildAwait::await_suspend(Routine::Handle h) {
@@ -68,9 +59,12 @@ Scheduler::~Scheduler() {
     }
 }
 
-void Scheduler::SetWait(RoutineTask& task, const Wait& wait) {
+void Scheduler::SetWait(RoutineTask& task, Wait&& wait) {
     Runtime* r = Runtime::Current();
-    task.wait = wait;
+    task.wait.kind = wait.kind;
+    task.wait.seconds = wait.seconds;
+    // Most waits carry no predicate, and the task holds none while its routine runs.
+    if (wait.until || task.wait.until) task.wait.until = std::move(wait.until);
     task.waitFrame = r == nullptr ? 0 : r->time().frame();
     if (r != nullptr && wait.kind == WaitKind::Seconds) {
         task.resumeTicks = r->time().scaledTicks() + TimeState::ToTicks(wait.seconds);
@@ -102,7 +96,10 @@ void Scheduler::Advance(RoutineTask& task) {
     task.running = true;
     while (!task.killed && !task.stack.empty()) {
         Routine::Handle h = task.stack.back();
-        task.wait = Wait{WaitKind::None, 0.0, {}};
+        // No wait until the routine sets one; a predicate left from the last wait goes now.
+        task.wait.kind = WaitKind::None;
+        task.wait.seconds = 0.0;
+        if (task.wait.until) task.wait.until = nullptr;
         h.resume();
         if (h.promise().error) {
             try {
@@ -132,6 +129,7 @@ void Scheduler::Finish(RoutineTask& task) {
     // Marked and unlinked before any frame is freed: a local's destructor may stop this routine
     // again, deactivate its owner or start other routines.
     task.finished = true;
+    ++finishedSinceCompact_;
     if (task.owner != nullptr) {
         auto& list = task.owner->routines_;
         list.erase(
@@ -177,48 +175,60 @@ bool Scheduler::IsDue(RoutineTask& task) {
             return time.scaledTicks() >= task.resumeTicks;
         case WaitKind::RealSeconds:
             return time.unscaledTicks() >= task.resumeTicks;
-        case WaitKind::Until: {
-            if (!task.wait.until) return true;
-            // The predicate may end its own owner; the frames it reads stay until it returns.
-            bool ready = false;
-            task.running = true;
-            try {
-                ready = task.wait.until();
-            } catch (const std::exception& e) {
-                Log::Error("Routine wait on '" + OwnerName(task) + "' failed: " + e.what());
-                task.killed = true;
-            } catch (...) {
-                Log::Error("Routine wait on '" + OwnerName(task) + "' failed");
-                task.killed = true;
-            }
-            task.running = false;
-            if (task.killed) {
-                Finish(task);
-                return false;
-            }
-            return ready;
-        }
+        case WaitKind::Until:
+            return PredicateHolds(task);
     }
     return true;
 }
 
+bool Scheduler::PredicateHolds(RoutineTask& task) {
+    if (!task.wait.until) return true;
+    // The predicate may end its own owner; the frames it reads stay until it returns.
+    bool ready = false;
+    task.running = true;
+    try {
+        ready = task.wait.until();
+    } catch (const std::exception& e) {
+        Log::Error("Routine wait on '" + OwnerName(task) + "' failed: " + e.what());
+        task.killed = true;
+    } catch (...) {
+        Log::Error("Routine wait on '" + OwnerName(task) + "' failed");
+        task.killed = true;
+    }
+    task.running = false;
+    if (task.killed) {
+        Finish(task);
+        return false;
+    }
+    return ready;
+}
+
 void Scheduler::ResumeDue() {
-    const std::size_t count = tasks_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineTask* waiting = tasks_[i].get();
-        if (waiting->finished || waiting->killed || waiting->running) continue;
-        // Hold the task while code of the game runs: a routine may start others and grow the
-        // list, and a wait's predicate may do anything. Most waits are only a time to compare.
-        std::shared_ptr<RoutineTask> t;
-        if (waiting->wait.kind == WaitKind::Until) t = tasks_[i];
-        if (!IsDue(*waiting)) continue;
-        if (!t) t = tasks_[i];
-        if (!t->finished && !t->killed) Advance(*t);
+    // Nothing leaves the list during the walk (see resuming_), so each task stays alive while the
+    // game's code runs, even when a routine starts others and the list grows.
+    struct Walk {
+        bool& flag;
+        explicit Walk(bool& f) : flag(f) { flag = true; }
+        ~Walk() { flag = false; }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+    };
+    {
+        const Walk walk(resuming_);
+        const std::size_t count = tasks_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            RoutineTask& task = *tasks_[i];
+            if (task.finished || task.killed || task.running) continue;
+            if (!IsDue(task)) continue;
+            if (!task.finished && !task.killed) Advance(task);
+        }
     }
     Compact();
 }
 
 void Scheduler::Compact() {
+    if (resuming_ || finishedSinceCompact_ == 0) return;
+    finishedSinceCompact_ = 0;
     tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return t->finished; }),
                  tasks_.end());
 }

@@ -58,7 +58,8 @@ struct Wait {
     std::function<bool()> until;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    // Hands itself over to the task: nothing reads this awaiter after the suspension.
+    void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
 
@@ -85,11 +86,17 @@ struct Routine::promise_type {
     ChildAwait await_transform(Routine r) { return ChildAwait{std::move(r)}; }
 };
 
-Wait NextFrame();
+inline Wait NextFrame() {
+    return Wait{WaitKind::NextFrame, 0.0, {}};
+}
 // Scaled game time; a wait of 0 lasts one frame.
-Wait WaitSeconds(double seconds);
+inline Wait WaitSeconds(double seconds) {
+    return Wait{WaitKind::Seconds, seconds, {}};
+}
 // Unscaled time.
-Wait WaitRealSeconds(double seconds);
+inline Wait WaitRealSeconds(double seconds) {
+    return Wait{WaitKind::RealSeconds, seconds, {}};
+}
 // Checked once a frame from the next frame on.
 Wait WaitUntil(std::function<bool()> predicate);
 Wait WaitWhile(std::function<bool()> predicate);
@@ -136,7 +143,7 @@ public:
     std::size_t Count() const;
 
     // Set by waits while a routine suspends.
-    void SetWait(RoutineTask& task, const Wait& wait);
+    void SetWait(RoutineTask& task, Wait&& wait);
     void PushChild(RoutineTask& task, Routine::Handle child);
 
 private:
@@ -144,8 +151,14 @@ private:
     void Kill(RoutineTask& task);
     void Finish(RoutineTask& task);
     bool IsDue(RoutineTask& task);
+    bool PredicateHolds(RoutineTask& task);
 
     std::vector<std::shared_ptr<RoutineTask>> tasks_;
+    // Tasks finished since the list was last compacted: none, and there is nothing to remove.
+    std::size_t finishedSinceCompact_ = 0;
+    // While ResumeDue walks the list nothing is removed from it, so the tasks it reads stay alive
+    // without a hold of their own; a compaction asked for meanwhile waits for the walk's end.
+    bool resuming_ = false;
 };
 
 }  // namespace engine

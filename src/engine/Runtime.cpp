@@ -12,11 +12,10 @@
 namespace engine {
 namespace {
 
-Runtime* g_current = nullptr;
-
-// Calls one of a component's callbacks; an exception is logged and goes no further.
+// Calls one of a component's callbacks; an exception is logged and goes no further. Inline: the
+// update passes make one call per component and frame.
 template <class Fn>
-void Guarded(Component& c, const char* what, Fn&& fn) {
+[[gnu::always_inline]] inline void Guarded(Component& c, const char* what, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
@@ -30,17 +29,13 @@ constexpr int kMaxDestroyRounds = 16;
 
 }  // namespace
 
-Runtime::Runtime() : previous_(g_current) {
-    g_current = this;
+Runtime::Runtime() : previous_(current_) {
+    current_ = this;
 }
 
 Runtime::~Runtime() {
     DestroyEverything();
-    if (g_current == this) g_current = previous_;
-}
-
-Runtime* Runtime::Current() {
-    return g_current;
+    if (current_ == this) current_ = previous_;
 }
 
 Runtime::BuildScope::~BuildScope() {
@@ -428,6 +423,7 @@ void Runtime::RemoveFinalized() {
         for (Transform* child : o->transform_.children()) {
             if (child->object().finalized_) continue;
             child->parent_ = nullptr;
+            child->ForgetWorld();
             roots_.push_back(&child->object());
         }
         Transform* p = o->transform_.parent();

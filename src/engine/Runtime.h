@@ -43,7 +43,7 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    static Runtime* Current();
+    static Runtime* Current() { return current_; }
 
     // One frame: time, input, main-thread callbacks, Start, Update, routines, LateUpdate,
     // drawing, end-of-frame destruction and scene loads.
@@ -177,6 +177,7 @@ private:
     int buildDepth_ = 0;
     bool componentsDirty_ = false;
     Runtime* previous_ = nullptr;
+    static inline Runtime* current_ = nullptr;  // read on every wait and clock query: kept inline
 };
 
 // The current runtime's operations; they log and do nothing when no runtime exists.

@@ -20,12 +20,17 @@ float SafeDivide(float a, float b) {
 }  // namespace
 
 Transform::Affine Transform::LocalMatrix() const {
-    const double rad = static_cast<double>(localRotation_) * std::numbers::pi / 180.0;
-    // Most transforms are not turned: cos and sin of a zero angle are 1 and the zero itself
-    // (its sign kept), exactly what the library would give.
-    const bool turned = rad != 0.0;
-    const auto cs = turned ? static_cast<float>(std::cos(rad)) : 1.0f;
-    const auto sn = static_cast<float>(turned ? std::sin(rad) : rad);
+    // Most transforms are not turned: cos and sin of a zero angle are 1 and the zero itself (its
+    // sign kept), exactly what the library would give. A float angle is zero exactly when its
+    // radians in double are (the smallest float stays far above the smallest double), so the
+    // conversion and its division wait for an angle that needs them.
+    float cs = 1.0f;
+    float sn = localRotation_;
+    if (localRotation_ != 0.0f) {
+        const double rad = static_cast<double>(localRotation_) * std::numbers::pi / 180.0;
+        cs = static_cast<float>(std::cos(rad));
+        sn = static_cast<float>(std::sin(rad));
+    }
     Affine m;
     m.a = cs * localScale_.x;
     m.b = sn * localScale_.x;
@@ -52,13 +57,23 @@ Transform::Affine Transform::Multiply(const Affine& p, const Affine& c) {
 }
 
 Transform::Affine Transform::WorldMatrix() const {
+    if ((kept_ & kMatrixKept) != 0) return worldMatrix_;
     Affine m = LocalMatrix();
     for (const Transform* p = parent_; p != nullptr; p = p->parent_)
         m = Multiply(p->LocalMatrix(), m);
+    worldMatrix_ = m;
+    kept_ |= kMatrixKept;
+    MarkKeptBelow();
     return m;
 }
 
-Vec3 Transform::position() const {
+void Transform::MarkKeptBelow() const {
+    // The marks above a marked transform are already there.
+    for (Transform* p = parent_; p != nullptr && (p->kept_ & kKeptBelow) == 0; p = p->parent_)
+        p->kept_ |= kKeptBelow;
+}
+
+Vec3 Transform::WorkOutPosition() const {
     // The translation part of WorldMatrix, with the very same operations: a point needs neither
     // this transform's own turn and scale nor the product's linear part.
     float tx = localPosition_.x;
@@ -71,11 +86,23 @@ Vec3 Transform::position() const {
         tx = x;
         z = m.z + m.sz * z;
     }
-    return {tx, ty, z};
+    world_ = {tx, ty, z};
+    kept_ |= kPositionKept;
+    MarkKeptBelow();
+    return world_;
+}
+
+void Transform::ForgetWorld() {
+    const bool below = (kept_ & kKeptBelow) != 0;
+    kept_ = 0;
+    if (!below) return;
+    for (Transform* child : children_)
+        child->Moved();
 }
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
+    Moved();
 }
 
 float Transform::rotation() const {
@@ -87,6 +114,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     localRotation_ = parent_ == nullptr ? worldDegrees : worldDegrees - parent_->rotation();
+    Moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -129,6 +157,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 worldPos = position();
     const float worldRot = rotation();
     const Vec3 worldScale = lossyScale();
+    // Forgotten before the move: whatever runs inside it (activation callbacks, a destroy) sees the
+    // new chain already.
+    Moved();
     owner_->runtime().Reparent(*owner_, newParent);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -140,6 +171,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
                            SafeDivide(worldScale.z, ps.z)};
         }
+        Moved();
     }
 }
 

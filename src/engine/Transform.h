@@ -21,13 +21,26 @@ public:
     Object& object() const { return *owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     float localRotation() const { return localRotation_; }  // degrees about z
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
 
-    Vec3 position() const;  // world position
+    Vec3 position() const {  // world position; a kept one is read without a call
+        if (parent_ == nullptr) return localPosition_;
+        if ((kept_ & kPositionKept) != 0) return world_;
+        return WorkOutPosition();
+    }
     void SetPosition(Vec3 world);
     float rotation() const;  // world rotation in degrees
     void SetRotation(float worldDegrees);
@@ -60,6 +73,15 @@ private:
     Affine WorldMatrix() const;
     static Affine Multiply(const Affine& parent, const Affine& child);
     void DetachFromParent();
+    // The world position and the world matrix are kept once worked out, until this transform or
+    // one above it moves or changes parent. Every change of a local value, of the parent or of the
+    // parent's chain calls Moved (or ForgetWorld) before either is read again.
+    void Moved() {
+        if (kept_ != 0) ForgetWorld();
+    }
+    void ForgetWorld();
+    void MarkKeptBelow() const;
+    Vec3 WorkOutPosition() const;
 
     Object* owner_;
     Transform* parent_ = nullptr;
@@ -68,6 +90,12 @@ private:
     Vec3 localPosition_{};
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    static constexpr unsigned char kPositionKept = 1;  // world_ holds position()
+    static constexpr unsigned char kMatrixKept = 2;    // worldMatrix_ holds WorldMatrix()
+    static constexpr unsigned char kKeptBelow = 4;     // some transform below may keep one of them
+    mutable unsigned char kept_ = 0;
+    mutable Vec3 world_{};
+    mutable Affine worldMatrix_{};
 };
 
 }  // namespace engine

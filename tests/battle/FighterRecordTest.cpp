@@ -255,6 +255,20 @@ TEST_F(FighterRecordTest, EnemiesStandInTheFormationOfTheirStage) {
     EXPECT_TRUE(bars->bigBossHPUI->activeSelf());
     EXPECT_EQ(E(0).NameLabel.get(), bars->bigBossHPUI->GetChild(2)->GetComponent<engine::Text>());
     EXPECT_EQ(E(0).NameLabel->text(), "Monster4");
+    // The HP read-out follows every frame: a hit shows at once, and a read-out written over
+    // meanwhile shows the number again.
+    engine::Text& hp = *E(0).HPLabel;
+    const std::string full = hp.text();
+    EXPECT_EQ(full, std::to_string(static_cast<long long>(E(0).maxHP)));
+    E(0).nowHP = 7.6f;
+    driver.Step();
+    EXPECT_EQ(hp.text(), "7");
+    hp.SetText("written over");
+    driver.Step();
+    EXPECT_EQ(hp.text(), "7");
+    E(0).nowHP = -3.0f;
+    driver.Step();
+    EXPECT_EQ(hp.text(), "0");
 }
 
 TEST_F(FighterRecordTest, StageRowsDrawShiftedEnemyIds) {

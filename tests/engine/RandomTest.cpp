@@ -99,6 +99,41 @@ TEST(Random, IntegerRangeHasNoModuloBias) {
     EXPECT_NEAR(static_cast<double>(low) / n, 1.0 / 3.0, 0.02);
 }
 
+// Each integer draw takes generator outputs until one lies outside the short block of the lowest
+// 2^32 mod span values, and gives that one modulo the span: replayed output by output for spans
+// whose short block is tiny, a quarter of all outputs, and all but one of them.
+TEST(Random, IntegerRangeRejectsExactlyTheShortBlock) {
+    struct Case {
+        int min, max;
+    };
+    const Case cases[] = {
+        {0, 3},
+        {-10, 40},
+        {INT_MIN, static_cast<int>(static_cast<std::int64_t>(INT_MIN) + 3 * (std::int64_t{1} << 30))},
+        {INT_MIN, INT_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+        const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(c.max) - c.min);
+        const std::uint32_t shortBlock = (0U - span) % span;
+        Random::Seed(77);
+        std::vector<int> drawn;
+        for (int i = 0; i < 300; ++i)
+            drawn.push_back(Random::Range(c.min, c.max));
+        Random::Seed(77);
+        std::vector<int> replayed;
+        int rejected = 0;
+        while (replayed.size() < drawn.size()) {
+            const std::uint32_t r = Random::Next();
+            if (r < shortBlock) {
+                ++rejected;
+                continue;
+            }
+            replayed.push_back(static_cast<int>(static_cast<std::int64_t>(c.min) + r % span));
+        }
+        EXPECT_EQ(drawn, replayed) << rejected << " outputs rejected";
+    }
+}
+
 TEST(Random, SmallIntegerRangeIsEven) {
     Random::Seed(5);
     int counts[6] = {};
