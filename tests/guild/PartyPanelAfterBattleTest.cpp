@@ -102,4 +102,31 @@ TEST_F(PartyPanelAfterBattle, BackInTheHallThePartyRowIsGoneAndTheOptionsButtonT
     ExpectOptionsTapReachesOptions();
 }
 
+// The same way out without a battle: the mission screen left by the top bar's Home button.
+TEST_F(PartyPanelAfterBattle, BackFromTheMissionScreenThePartyRowStaysAwayUntilThePanelIsShownAgain) {
+    OpenPartyWithMember();
+    Press(Named(hall().PartyBox.get(), "MissionButton"));
+    ASSERT_TRUE(Waits(GS::Mission, 1.0));
+    driver.Step(Frames(1.0));
+    Press(Named(gm->Panel_Top.get(), "Bar/HomeButton"));
+    ASSERT_TRUE(Waits(GS::Guild, 1.0));
+    driver.Step(Frames(1.0));
+
+    EXPECT_TRUE(Drawn(*hall().MainMenu));
+    for (const char* name : {"MissionButton", "SpecialMissionButton", "DungeonButton"})
+        EXPECT_FALSE(Drawn(Named(hall().PartyBox.get(), name))) << name;
+    ExpectOptionsTapReachesOptions();
+    // The party panel comes back whole when asked for again.
+    driver.Back();
+    ASSERT_TRUE(Waits(GS::Guild, 1.0));
+    driver.Step(Frames(1.0));
+    Press(Named(hall().MainMenu.get(), "PartyButton"));
+    driver.Step(Frames(1.0));
+    ASSERT_EQ(gm->GameState, GS::Party);
+    for (const char* name : {"MissionButton", "SpecialMissionButton", "DungeonButton"})
+        EXPECT_TRUE(Drawn(Named(hall().PartyBox.get(), name))) << name;
+    EXPECT_TRUE(Drawn(box(1).object()));
+    EXPECT_FALSE(Drawn(*hall().MainMenu));
+}
+
 }  // namespace
