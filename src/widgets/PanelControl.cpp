@@ -28,6 +28,8 @@ void PanelControl::Fade(bool OnOff) {
     if (OnOff) {
         for (const auto& c : myUI)
             if (c) c->Reset();
+        // Shown before the switch: the panel's own elements play their show as it comes on.
+        isOn = true;
         object().SetActive(true);
     } else if (isActiveAndEnabled()) {
         deactive = StartRoutine(DelayDeactive(OffDelay));

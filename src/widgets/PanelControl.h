@@ -25,6 +25,9 @@ public:
 
     // Shows (true) or hides (false) the panel.
     void Fade(bool OnOff);
+    // Hidden yet still standing: its switch-off was dropped when a parent went off first, so the
+    // panel comes back with its parent and must stay out of sight until it is shown again.
+    bool StandsHidden() const { return stateTaken_ && !isOn; }
     engine::Routine DelayDeactive(float delay);
 
 protected:

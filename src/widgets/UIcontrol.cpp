@@ -1,12 +1,16 @@
 #include "widgets/UIcontrol.h"
 
+#include "widgets/PanelControl.h"
 #include "widgets/PhaseClock.h"
 
 namespace game {
 
 void UIcontrol::OnEnable() {
     if (!Initialized) Initialize();
-    if (playAuto) StartRoutine(PlayEnable());
+    // A hidden panel that comes back with its parent stays shrunk: growing it would show a panel
+    // that was switched off (its switch-off was dropped when the parent went off first).
+    const PanelControl* panel = GetComponent<PanelControl>();
+    if (playAuto && (panel == nullptr || !panel->StandsHidden())) StartRoutine(PlayEnable());
 }
 
 void UIcontrol::Start() {
