@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/Log.h"
 #include "support/FakeWallClock.h"
 #include "support/TempFolder.h"
 
@@ -58,6 +59,51 @@ TEST(FileAnalyticsTest, NamelessEventsAreDroppedAndUnwritableFilesLogged) {
     FileAnalytics nowhere(folder / "missing" / "analytics.jsonl");
     nowhere.SendEvent("StageClear");  // logged, not thrown
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+}
+
+// The file stays open between events; the lines of another writer (a second run on the same
+// profile) land whole between ours, in the order written.
+TEST(FileAnalyticsTest, AKeptFileAppendsBesideAnotherWriter) {
+    TempFolder folder;
+    const auto file = folder / FileAnalytics::kFileName;
+    FileAnalytics ours(file);
+    FileAnalytics theirs(file);
+    ours.SendEvent("First");
+    theirs.SendEvent("Second");
+    ours.SendEvent("Third");
+    const auto lines = Lines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "First");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "Second");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["event"], "Third");
+}
+
+// A write that fails (a full disk) is logged once, and each later event tries the file again: once
+// the disk has room, the events land and a later failure is logged anew.
+TEST(FileAnalyticsTest, AFailedWriteIsLoggedOnceAndTheFileTriedAgain) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    engine::Log::Clear();
+    FileAnalytics full("/dev/full");
+    full.SendEvent("StageClear");
+    full.SendEvent("StageClear");
+    EXPECT_EQ(engine::Log::Count("usage events cannot be written to /dev/full"), 1u);
+
+    // A link that points at the full device first and at a real file afterwards: the second target is
+    // only reached when the file is opened again after the failure.
+    TempFolder folder;
+    const auto link = folder / "events-link";
+    const auto real = folder / FileAnalytics::kFileName;
+    std::filesystem::create_symlink("/dev/full", link);
+    engine::Log::Clear();
+    FileAnalytics events(link);
+    events.SendEvent("Lost");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(real, link);
+    events.SendEvent("Kept");
+    const auto lines = Lines(real);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "Kept");
+    EXPECT_EQ(engine::Log::Count("usage events cannot be written"), 1u);
 }
 
 }  // namespace
