@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -59,6 +60,51 @@ TEST(FileAnalyticsTest, NamelessEventsAreDroppedAndUnwritableFilesLogged) {
     FileAnalytics nowhere(folder / "missing" / "analytics.jsonl");
     nowhere.SendEvent("StageClear");  // logged, not thrown
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+}
+
+// The line as the library writes it: the bytes every event line must keep.
+std::string LibraryLine(const std::string& time, const std::string& name, const AnalyticsValues& values) {
+    nlohmann::ordered_json line;
+    line["time"] = time;
+    line["event"] = name;
+    nlohmann::ordered_json vals = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : values)
+        vals[key] = value;
+    line["values"] = std::move(vals);
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+struct LineCase {
+    const char* what;
+    std::string name;
+    AnalyticsValues values;
+};
+
+// Plain events and every kind of text that needs escaping or replacing, in names and in keys.
+const LineCase kLineCases[] = {
+    {"plain", "StageClear", {{"MaxLevel", 30}, {"LevelSum", 120}, {"Area", 103}}},
+    {"no values", "HeroSummon", {}},
+    {"extreme numbers", "Gold", {{"min", INT64_MIN}, {"max", INT64_MAX}, {"zero", 0}, {"neg", -7}}},
+    {"a key given twice", "Twice", {{"a", 1}, {"b", 2}, {"a", 3}}},
+    {"quote and backslash in the name", "Say \"hi\" \\ bye", {{"n", 1}}},
+    {"a quote alone in a key", "Quotes", {{"say \"x\"", 1}}},
+    {"a backslash alone in the name", "Back\\slash", {}},
+    {"control characters in a key", "Tabs", {{"a\tb\nc\x01", 1}}},
+    {"delete character", "Del\x7f", {{"k\x7f", 2}}},
+    {"korean and japanese", "길드 ギルド", {{"용사", 4}}},
+    {"not utf-8", "Bad\xff\xfe", {{"k\xc3", 5}}},
+};
+
+TEST(FileAnalyticsTest, LinesHoldTheLibrarysBytes) {
+    ScopedFakeClock clock(*engine::DateTime::FromParts(2024, 5, 1, 12, 30, 0));
+    for (const LineCase& c : kLineCases) {
+        TempFolder folder;
+        const auto file = folder / FileAnalytics::kFileName;
+        FileAnalytics(file).SendEvent(c.name, c.values);
+        const auto lines = Lines(file);
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_EQ(lines[0], LibraryLine("2024-05-01 12:30:00", c.name, c.values)) << c.what;
+    }
 }
 
 // The file stays open between events; the lines of another writer (a second run on the same
