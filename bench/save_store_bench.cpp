@@ -1,5 +1,7 @@
 // Save store write, read and open costs: 300 keys of 200-byte texts, the size of a full progress
 // save (a new game holds about 70 keys), and ten times that to see how the open check grows.
+// BM_OutcomeBatch and BM_UsageEvent are the store work of a battle's outcome frame: a batch of
+// three values and one usage event, on a file under /dev/shm as the battle runner keeps it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -8,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "services/FileAnalytics.h"
 #include "services/SqliteSaveStore.h"
 
 namespace {
@@ -16,8 +19,8 @@ constexpr int kKeys = 300;
 
 class BenchFolder {
 public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "guildhall-bench-XXXXXX").string();
+    explicit BenchFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+        std::string pattern = (parent / "guildhall-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~BenchFolder() {
@@ -161,5 +164,41 @@ BENCHMARK_CAPTURE(BM_Check, quick, "PRAGMA quick_check")
     ->Arg(kKeys)
     ->Arg(kKeys * 10)
     ->Unit(benchmark::kMicrosecond);
+
+std::filesystem::path MemoryFolder() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+}
+
+// A battle outcome's batch: three changed values committed as one.
+void BM_OutcomeBatch(benchmark::State& state) {
+    BenchFolder folder(MemoryFolder());
+    services::SqliteSaveStore store(folder.Path() / "save.db");
+    const std::string keys[3] = {"nGold", "nExp_0", "nStage_0"};
+    const std::vector<std::string> texts[2] = {Texts(0), Texts(1)};
+    int round = 0;
+    for (auto _ : state) {
+        services::SaveStore::Batch batch(store);
+        for (int i = 0; i < 3; ++i)
+            store.Save(keys[i], texts[round % 2][i]);
+        if (!batch.Commit()) state.SkipWithError("batch not committed");
+        ++round;
+    }
+}
+BENCHMARK(BM_OutcomeBatch)->Unit(benchmark::kMicrosecond);
+
+// One outcome's usage event appended to the events' file.
+void BM_UsageEvent(benchmark::State& state) {
+    BenchFolder folder(MemoryFolder());
+    services::FileAnalytics events(folder.Path() / services::FileAnalytics::kFileName);
+    long long n = 0;
+    for (auto _ : state) {
+        events.SendEvent(
+            "StageClear",
+            {{"MaxLevel", 30}, {"LevelSum", 120}, {"GuildSum", 90}, {"myLevel", 30}, {"Area", ++n % 100}});
+    }
+}
+BENCHMARK(BM_UsageEvent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,10 +9,14 @@ namespace services {
 // Appends each event as one JSON line to a file, normally <profile>/analytics.jsonl:
 //   {"time":"2024-05-01 12:00:00","event":"StageClear","values":{"stage":3,"turns":12}}
 // The time is the wall clock's UTC date-time. A line is written whole with one append, so a crash
-// never leaves half a line behind a whole one.
+// never leaves half a line behind a whole one. The file is created at the first event and kept
+// open for appending; after a failed write it is opened again at the next event.
 class FileAnalytics : public Analytics {
 public:
     explicit FileAnalytics(std::filesystem::path file);
+    ~FileAnalytics() override;
+    FileAnalytics(const FileAnalytics&) = delete;
+    FileAnalytics& operator=(const FileAnalytics&) = delete;
 
     static constexpr const char* kFileName = "analytics.jsonl";
 
@@ -20,6 +24,7 @@ public:
 
 private:
     std::filesystem::path file_;
+    int fd_ = -1;
     bool failedBefore_ = false;
 };
 

@@ -167,6 +167,9 @@ void SqliteDatabase::Close() {
         depth_ = 1;
         Commit();
     }
+    begin_ = Statement();
+    commit_ = Statement();
+    rollback_ = Statement();
     // The _v2 close waits for statements still held by the store before it lets go.
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -315,9 +318,28 @@ SqliteDatabase::Statement SqliteDatabase::Prepare(std::string_view sql) {
     return Statement(stmt, label_);
 }
 
+bool SqliteDatabase::RunKept(Statement& kept, std::string_view sql) {
+    if (!kept.Valid()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                               &stmt, nullptr) != SQLITE_OK) {
+            if (stmt != nullptr) sqlite3_finalize(stmt);
+            // Exec parses it again and logs why it failed.
+            return Exec(sql);
+        }
+        kept = Statement(stmt, label_);
+    }
+    const int rc = sqlite3_step(kept.stmt_);
+    // Reset at once: a kept statement must not hold the transaction's state.
+    sqlite3_reset(kept.stmt_);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    engine::Log::Error(label_ + ": " + std::string(sql) + ": " + sqlite3_errmsg(db_));
+    return false;
+}
+
 bool SqliteDatabase::Begin() {
     if (db_ == nullptr) return false;
-    if (depth_ == 0 && !Exec("BEGIN IMMEDIATE")) return false;
+    if (depth_ == 0 && !RunKept(begin_, "BEGIN IMMEDIATE")) return false;
     ++depth_;
     return true;
 }
@@ -325,14 +347,14 @@ bool SqliteDatabase::Begin() {
 bool SqliteDatabase::Rollback() {
     if (db_ == nullptr || depth_ == 0) return false;
     depth_ = 0;
-    return Exec("ROLLBACK");
+    return RunKept(rollback_, "ROLLBACK");
 }
 
 bool SqliteDatabase::Commit() {
     if (db_ == nullptr || depth_ == 0) return false;
     if (--depth_ > 0) return true;
-    if (Exec("COMMIT")) return true;
-    Exec("ROLLBACK");
+    if (RunKept(commit_, "COMMIT")) return true;
+    RunKept(rollback_, "ROLLBACK");
     return false;
 }
 

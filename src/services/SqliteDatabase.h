@@ -105,6 +105,9 @@ public:
 private:
     enum class OpenResult { Ok, Unreadable, Failed };
     OpenResult TryOpen(const std::filesystem::path& file, const Setup& setup, std::string& reason);
+    // Runs one of the transaction statements, prepared at its first use and kept: a batch then
+    // parses no SQL. Errors are logged as Exec logs them.
+    bool RunKept(Statement& kept, std::string_view sql);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
@@ -112,6 +115,9 @@ private:
     std::string label_;
     bool inMemory_ = false;
     int depth_ = 0;
+    Statement begin_;
+    Statement commit_;
+    Statement rollback_;
 };
 
 }  // namespace services
