@@ -7,8 +7,11 @@
 //   with kills, casts and the outcome's payment and saves included (over the in-memory store of
 //   the tests: the logic, not the disk; `worst_outcome_us` is the worst of the outcome frames);
 // - /2: the same battles over the stores the game writes, a save file in SQLite and the usage
-//   events' file, in a fresh profile folder under /dev/shm for each battle (as the battle runner
-//   keeps its throwaway profile), so the outcome frame pays for the real store's writes.
+//   events' file, in a fresh profile folder under /dev/shm for each battle, so the outcome frame
+//   pays for the real store's writes and for making the files: each battle is a profile's first;
+// - /3: the same over one profile folder for the whole run, as a player's: the files are there
+//   from the first battle on, and the progress carries from battle to battle (so the battles are
+//   not those of /1 and /2; the replays' medians below say little there).
 // `worst_cpu_us` is the worst single frame by the thread's CPU clock, which on a busy machine also
 // counts what the machine does to the thread (a 1 us frame measured at 70 us);
 // `worst_frame_median_cpu_us` is the worst frame's own cost, the median of its replays.
@@ -251,16 +254,14 @@ constexpr int kCampaignStages = 10;
 // starts them; the guild master fires both skills whenever they are ready.
 class Campaign {
 public:
-    Campaign(int stage, bool onDisk) : driver_(0.02), stage_(stage) {
-        if (onDisk) {
-            folder_.emplace(std::filesystem::is_directory("/dev/shm")
-                                ? std::filesystem::path("/dev/shm")
-                                : std::filesystem::temp_directory_path());
+    // `profile`: the folder of the real stores, or none for the fakes' stores in memory.
+    Campaign(int stage, const std::filesystem::path* profile) : driver_(0.02), stage_(stage) {
+        if (profile != nullptr) {
             services::ServiceSet set = services::Services::set();
             set.saves =
-                std::make_shared<services::SqliteSaveStore>(*folder_ / services::SqliteSaveStore::kFileName);
+                std::make_shared<services::SqliteSaveStore>(*profile / services::SqliteSaveStore::kFileName);
             set.analytics =
-                std::make_shared<services::FileAnalytics>(*folder_ / services::FileAnalytics::kFileName);
+                std::make_shared<services::FileAnalytics>(*profile / services::FileAnalytics::kFileName);
             services::Services::Install(std::move(set));
         }
         bench_scene::BuildMainScene(services_, driver_);
@@ -305,8 +306,6 @@ public:
     }
 
 private:
-    // The folder outlives the stores in it.
-    std::optional<TempFolder> folder_;
     testing_support::FakeServices services_;
     testing_support::HeadlessDriver driver_;
     int stage_ = 0;
@@ -318,10 +317,26 @@ double Median(std::vector<double>& values) {
     return values[values.size() / 2];
 }
 
-// Each battle in a main scene of its own on a fresh profile, stages 0 to 9 of area 0 in turn.
-void CampaignBattles(benchmark::State& state, bool onDisk) {
+// Where the campaign's battles keep their progress.
+enum class Stores {
+    InMemory,     // the fakes' stores, fresh for each battle
+    FreshFolder,  // the real stores in a new profile folder for each battle
+    KeptFolder,   // the real stores in one profile folder for the whole run, as a player's
+};
+
+// A folder under /dev/shm where there is one: the disk's own speed is left out.
+std::unique_ptr<TempFolder> ProfileFolder() {
+    return std::make_unique<TempFolder>(std::filesystem::is_directory("/dev/shm")
+                                            ? std::filesystem::path("/dev/shm")
+                                            : std::filesystem::temp_directory_path());
+}
+
+// Each battle in a main scene of its own, stages 0 to 9 of area 0 in turn.
+void CampaignBattles(benchmark::State& state, Stores stores) {
     int battles = 0;
-    auto campaign = std::make_unique<Campaign>(battles, onDisk);
+    // The folder outlives the stores in it.
+    std::unique_ptr<TempFolder> folder = stores == Stores::InMemory ? nullptr : ProfileFolder();
+    auto campaign = std::make_unique<Campaign>(battles, folder ? &folder->Path() : nullptr);
     if (!campaign->StartBattle()) {
         state.SkipWithError("no battle started");
         return;
@@ -353,7 +368,8 @@ void CampaignBattles(benchmark::State& state, bool onDisk) {
         state.PauseTiming();
         ++battles;
         campaign.reset();
-        campaign = std::make_unique<Campaign>(battles, onDisk);
+        if (stores == Stores::FreshFolder) folder = ProfileFolder();
+        campaign = std::make_unique<Campaign>(battles, folder ? &folder->Path() : nullptr);
         const bool started = campaign->StartBattle();
         state.ResumeTiming();
         if (!started) {
@@ -382,8 +398,10 @@ void BM_BattleFrame(benchmark::State& state) {
     if (state.range(0) == 0)
         EndlessMelee(state);
     else
-        CampaignBattles(state, state.range(0) == 2);
+        CampaignBattles(state, state.range(0) == 1   ? Stores::InMemory
+                               : state.range(0) == 2 ? Stores::FreshFolder
+                                                     : Stores::KeptFolder);
 }
-BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
