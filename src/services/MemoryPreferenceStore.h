@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -11,7 +12,7 @@ namespace services {
 // The preference store of a run that keeps nothing afterwards (a headless battle on a throwaway
 // profile): the values in memory only. It answers every call as the file store does (one kind per
 // key, a read of another kind gives the default), and nothing can fail, so it logs nothing.
-class MemoryPreferenceStore final : public PreferenceStore {
+class MemoryPreferenceStore : public PreferenceStore {
 public:
     bool HasKey(std::string_view key) const override;
     int GetInt(std::string_view key, int fallback = 0) const override;
@@ -23,6 +24,8 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Save() override {}
+
+    std::size_t Size() const { return values_.size(); }
 
 private:
     using Value = std::variant<int, float, std::string>;
