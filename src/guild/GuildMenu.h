@@ -179,6 +179,10 @@ private:
     std::string HeroClassLine(int setNumber) const;
     // The hero class the hero slot shows for `setNumber`: class 0 (logged) for one not in the table.
     int ShownHeroClass(int setNumber) const;
+    // What showing a hero class in a slot does to the record and the slot, drawing aside: the
+    // record's level, the slot's class, skills and stamina (the caller then resolves the class's
+    // experience, after drawing its level line). The class shown; -1 without a record or slot.
+    int TakeHeroClass(int myIndex, int setNumber);
     int MaxStaminaOf(int setNumber) const;
     int MemberRowOrEmpty(int row, const char* what) const;
 

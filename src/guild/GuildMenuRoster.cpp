@@ -227,18 +227,7 @@ void GuildMenu::UpdateGuild() {
         // follows the current class, and the class's level and experience are resolved.
         drawGuildOnShow_ = true;
         focusAfterGuild_ = false;
-        if (GuildCharacter* slot = Slot(0)) {
-            const int hero = ShownHeroClass(player->Class);
-            player->Level = At(player->ClassLevel, hero, player->Level);
-            const auto row = HeroRow(hero);
-            slot->index = 0;
-            slot->setIndex = hero;
-            slot->Skill1Name = row ? row->Skill1Name() : std::string();
-            slot->Skill2Name = row ? row->Skill2Name() : std::string();
-            slot->Stamina = kHeroStamina;
-            WakePartyBoxes();
-            player->ResetExp(hero);
-        }
+        if (const int hero = TakeHeroClass(0, player->Class); hero >= 0) player->ResetExp(hero);
         gm->UpdatePlayerIssue();
     } else {
         DrawGuild();
@@ -299,24 +288,33 @@ int GuildMenu::ShownHeroClass(int setNumber) const {
     return 0;
 }
 
+int GuildMenu::TakeHeroClass(int myIndex, int setNumber) {
+    PlayerData* player = Record();
+    GuildCharacter* slot = Slot(myIndex);
+    if (player == nullptr || slot == nullptr) return -1;
+    setNumber = ShownHeroClass(setNumber);
+    player->Level = At(player->ClassLevel, setNumber, player->Level);
+    const auto row = HeroRow(setNumber);
+    slot->index = myIndex;
+    slot->setIndex = setNumber;
+    slot->Skill1Name = row ? row->Skill1Name() : std::string();
+    slot->Skill2Name = row ? row->Skill2Name() : std::string();
+    slot->Stamina = kHeroStamina;
+    WakePartyBoxes();
+    return setNumber;
+}
+
 void GuildMenu::SetGuildHero(int myIndex, int setNumber) {
     PlayerData* player = Record();
     GameManager* gm = Manager();
     GuildCharacter* slot = Slot(myIndex);
     if (player == nullptr || gm == nullptr || slot == nullptr) return;
-    setNumber = ShownHeroClass(setNumber);
-    player->Level = At(player->ClassLevel, setNumber, player->Level);
+    setNumber = TakeHeroClass(myIndex, setNumber);
     BindSlot(myIndex);
-    slot->index = myIndex;
-    slot->setIndex = setNumber;
     const auto row = HeroRow(setNumber);
     SetPicture(slot->myImage, PictureOf(gm->HeroSpriteData, row ? row->Image : 0));
     SetText(slot->myName, player->myName);
     SetText(slot->myClass, HeroClassLine(setNumber));
-    slot->Skill1Name = row ? row->Skill1Name() : std::string();
-    slot->Skill2Name = row ? row->Skill2Name() : std::string();
-    slot->Stamina = kHeroStamina;
-    WakePartyBoxes();
     player->ResetExp(setNumber);
     SetStatData(myIndex, setNumber);
     if (slot->myImage) SetPicture(FocusImage, slot->myImage->picture());

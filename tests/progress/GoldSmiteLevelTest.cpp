@@ -24,6 +24,15 @@ protected:
         record.useCloudSave = 2;
         return record;
     }
+    // The cloud record with class 0 back at level 1 under a cap of 200.
+    PlayerData& CloudRecordAtLevelOne() {
+        PlayerData& record = CloudRecord();
+        record.MaxLevel = 200;
+        record.ClassLevel[0] = 1;
+        record.ClassExp[0] = 0;
+        record.ResetExp(0);
+        return record;
+    }
     // Whether the latest batch sent to the back-end with `key` holds it with `value` (the guild
     // hall's roster save may follow in a batch of its own).
     bool Sent(const std::string& key, const std::string& value) {
@@ -280,11 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A gain refreshes the hall, and with it saves the roster (one batch), once: a level-up inside
 // the gain adds no second refresh, whether the gain is for the current class or by number.
 TEST_F(Purse, AGainWithLevelUpsSavesTheRosterOnce) {
-    PlayerData& record = CloudRecord();
-    record.MaxLevel = 200;
-    record.ClassLevel[0] = 1;
-    record.ClassExp[0] = 0;
-    record.ResetExp(0);
+    PlayerData& record = CloudRecordAtLevelOne();
     auto commitsOf = [&](auto gain) {
         const int before = services.saves().CommitCount();
         gain();
@@ -304,11 +309,7 @@ TEST_F(Purse, AGainWithLevelUpsSavesTheRosterOnce) {
 // The class record is stored once per gain: its level-ups leave the store to the gain's end, which
 // writes the class as it is then.
 TEST_F(Purse, AGainWithLevelUpsStoresTheClassRecordOnce) {
-    PlayerData& record = CloudRecord();
-    record.MaxLevel = 200;
-    record.ClassLevel[0] = 1;
-    record.ClassExp[0] = 0;
-    record.ResetExp(0);
+    PlayerData& record = CloudRecordAtLevelOne();
     record.GetExp(1);  // the roster's first save of this record is behind
     auto writesOf = [&](auto gain) {
         const int before = services.saves().WriteCount();
