@@ -60,9 +60,15 @@ std::string EventLine(const std::string& time, std::string_view name, const Anal
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+int OpenForAppend(const std::filesystem::path& file) {
+    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
 }  // namespace
 
-FileAnalytics::FileAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
+// Opened here, so that the first event (a battle's outcome frame) only writes.
+FileAnalytics::FileAnalytics(std::filesystem::path file)
+    : file_(std::move(file)), fd_(OpenForAppend(file_)) {}
 
 void DroppedAnalytics::SendEvent(std::string_view name, const AnalyticsValues&) {
     if (name.empty()) engine::Log::Warning("usage event without a name dropped");
@@ -79,7 +85,7 @@ void FileAnalytics::SendEvent(std::string_view name, const AnalyticsValues& valu
     }
     const std::string text = EventLine(engine::Clock::UtcNow().ToString(), name, values);
 
-    if (fd_ < 0) fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd_ < 0) fd_ = OpenForAppend(file_);
     bool ok = false;
     if (fd_ >= 0) {
         ok = ::write(fd_, text.data(), text.size()) == static_cast<ssize_t>(text.size());

@@ -9,8 +9,9 @@ namespace services {
 // Appends each event as one JSON line to a file, normally <profile>/analytics.jsonl:
 //   {"time":"2024-05-01 12:00:00","event":"StageClear","values":{"stage":3,"turns":12}}
 // The time is the wall clock's UTC date-time. A line is written whole with one append, so a crash
-// never leaves half a line behind a whole one. The file is created at the first event and kept
-// open for appending; after a failed write it is opened again at the next event.
+// never leaves half a line behind a whole one. The file is opened (made if missing) with the writer
+// and kept open for appending; when that fails, or after a failed write, it is opened again at the
+// next event.
 class FileAnalytics : public Analytics {
 public:
     explicit FileAnalytics(std::filesystem::path file);

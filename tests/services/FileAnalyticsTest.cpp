@@ -55,7 +55,7 @@ TEST(FileAnalyticsTest, NamelessEventsAreDroppedAndUnwritableFilesLogged) {
     const auto file = folder / FileAnalytics::kFileName;
     FileAnalytics analytics(file);
     analytics.SendEvent("");
-    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(Lines(file).empty());
 
     FileAnalytics nowhere(folder / "missing" / "analytics.jsonl");
     nowhere.SendEvent("StageClear");  // logged, not thrown
@@ -122,6 +122,20 @@ TEST(FileAnalyticsTest, AKeptFileAppendsBesideAnotherWriter) {
     EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "First");
     EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "Second");
     EXPECT_EQ(nlohmann::json::parse(lines[2])["event"], "Third");
+}
+
+// The file is opened with the writer, so that an event only writes: moved away after that, it
+// still gets the events.
+TEST(FileAnalyticsTest, TheFileIsOpenedWithTheWriter) {
+    TempFolder folder;
+    const auto file = folder / FileAnalytics::kFileName;
+    FileAnalytics analytics(file);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    const auto moved = folder / "moved.jsonl";
+    std::filesystem::rename(file, moved);
+    analytics.SendEvent("StageClear");
+    ASSERT_EQ(Lines(moved).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 // A write that fails (a full disk) is logged once, and each later event tries the file again: once
