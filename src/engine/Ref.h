@@ -11,21 +11,32 @@ struct LifeToken {
     bool alive = true;
 };
 
-// Base of everything a Ref can point at.
+// Base of everything a Ref can point at. The token is made with the first Ref: most objects and
+// components never get one, and then cost no allocation of their own.
 class Lifetime {
 public:
-    Lifetime() : token_(std::make_shared<LifeToken>()) {}
+    Lifetime() = default;
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
-    virtual ~Lifetime() { token_->alive = false; }
+    virtual ~Lifetime() { MarkDead(); }
 
-    const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+    const std::shared_ptr<LifeToken>& lifeToken() const {
+        if (!token_) {
+            token_ = std::make_shared<LifeToken>();
+            token_->alive = !dead_;
+        }
+        return token_;
+    }
 
 protected:
-    void MarkDead() { token_->alive = false; }
+    void MarkDead() {
+        dead_ = true;
+        if (token_) token_->alive = false;
+    }
 
 private:
-    std::shared_ptr<LifeToken> token_;
+    mutable std::shared_ptr<LifeToken> token_;
+    bool dead_ = false;
 };
 
 // A weak handle to an object or component: reads as null once its target is destroyed.

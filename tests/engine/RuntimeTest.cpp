@@ -274,6 +274,28 @@ TEST_F(RuntimeTest, RefStaysValidUntilTheEndOfTheFrame) {
     EXPECT_EQ(ref.get(), nullptr);
 }
 
+// A handle made to something already finalized reads null at once, also when it is the first
+// handle ever made to it.
+TEST_F(RuntimeTest, RefFirstMadeToAFinalizedComponentReadsNull) {
+    Object& a = rt.CreateObject("a");
+    auto& first = a.AddComponent<Recorder>("first");
+    auto& second = a.AddComponent<Recorder>("second");
+    Ref<Recorder> late;
+    bool firstSeenAlive = true;
+    bool secondSeenAlive = false;
+    second.onDestroy = [&](Recorder& self) {
+        late = Ref<Recorder>(first);
+        firstSeenAlive = static_cast<bool>(late);
+        secondSeenAlive = static_cast<bool>(Ref<Recorder>(self));
+    };
+    driver.Step();
+    engine::Destroy(&a);
+    driver.Step();
+    EXPECT_FALSE(firstSeenAlive);
+    EXPECT_TRUE(secondSeenAlive);  // its own OnDestroy still runs on a live component
+    EXPECT_FALSE(late);
+}
+
 TEST_F(RuntimeTest, ComponentDestroyedAloneLeavesItsObject) {
     Object& a = rt.CreateObject("a");
     auto& rec = a.AddComponent<Recorder>("a");
