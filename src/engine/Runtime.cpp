@@ -27,6 +27,16 @@ template <class Fn>
 
 constexpr int kMaxDestroyRounds = 16;
 
+// Teardown walks lists of objects far larger than the caches: the one a few places ahead is
+// fetched while this one is handled.
+constexpr std::size_t kFetchAhead = 8;
+inline void FetchAhead(const std::vector<Object*>& list, std::size_t i) {
+    if (i + kFetchAhead >= list.size()) return;
+    const char* at = reinterpret_cast<const char*>(list[i + kFetchAhead]);
+    for (std::size_t line = 0; line < sizeof(Object); line += 64)
+        __builtin_prefetch(at + line);
+}
+
 }  // namespace
 
 Runtime::Runtime() : previous_(current_) {
@@ -418,7 +428,9 @@ void Runtime::RemoveFinalized() {
     // One pass over each list, whatever the number of objects that go.
     bool rootsChanged = false;
     std::vector<Transform*> prunedParents;
-    for (Object* o : finalized_) {
+    for (std::size_t i = 0; i < finalized_.size(); ++i) {
+        FetchAhead(finalized_, i);
+        Object* o = finalized_[i];
         // A child made under a dying object during OnDestroy goes on as a root until its own turn.
         for (Transform* child : o->transform_.children()) {
             if (child->object().finalized_) continue;
@@ -444,7 +456,9 @@ void Runtime::RemoveFinalized() {
                    list.end());
     }
     // Freed last, each swapped with the last owned object: no pass over the others.
-    for (Object* o : finalized_) {
+    for (std::size_t i = 0; i < finalized_.size(); ++i) {
+        FetchAhead(finalized_, i);
+        Object* o = finalized_[i];
         const std::size_t at = o->ownerIndex_;
         if (at + 1 != objects_.size()) {
             std::swap(objects_[at], objects_.back());
@@ -473,8 +487,10 @@ void Runtime::DestroyPending() {
             FinalizeComponent(*c);
             freeComponents.push_back(c);
         }
-        for (Object* o : objects)
-            FinalizeTree(*o);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            FetchAhead(objects, i);
+            FinalizeTree(*objects[i]);
+        }
         // What was queued meanwhile and has already gone with a tree is freed below.
         destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                            [](const Object* o) { return o->finalized_; }),
@@ -574,8 +590,9 @@ std::shared_ptr<SceneLoad> Runtime::LoadSceneAsync(int index, int frames) {
 void Runtime::PerformSceneLoad(int index) {
     std::vector<Object*>& roots = destroyBatch_;
     roots.assign(roots_.begin(), roots_.end());
-    for (Object* root : roots) {
-        if (!root->persistent_) Destroy(root);
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        FetchAhead(roots, i);
+        if (!roots[i]->persistent_) Destroy(roots[i]);
     }
     DestroyPending();
     activeScene_ = index;
