@@ -14,7 +14,9 @@
 //   not those of /1 and /2; the replays' medians below say little there).
 // `worst_cpu_us` is the worst single frame by the thread's CPU clock, which on a busy machine also
 // counts what the machine does to the thread (a 1 us frame measured at 70 us);
-// `worst_frame_median_cpu_us` is the worst frame's own cost, the median of its replays.
+// `worst_frame_median_cpu_us` is the worst frame's own cost, the median of its replays;
+// `over_limit_samples` counts the frames measured over 100 us, and
+// `over_limit_frames_median_cpu_us` is the highest own cost (replays' median) among those frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -331,6 +333,9 @@ std::unique_ptr<TempFolder> ProfileFolder() {
                                             : std::filesystem::temp_directory_path());
 }
 
+// The most game logic may take in one frame.
+constexpr double kLimitUs = 100.0;
+
 // Each battle in a main scene of its own, stages 0 to 9 of area 0 in turn.
 void CampaignBattles(benchmark::State& state, Stores stores) {
     int battles = 0;
@@ -387,10 +392,23 @@ void CampaignBattles(benchmark::State& state, Stores stores) {
     if (!outcomes.empty()) state.counters["median_outcome_us"] = Median(outcomes);
     // The worst frame's own cost: the worst over distinct frames of the median of their replays
     // (frames replayed fewer than 3 times are left out, their median says little).
+    // Beside it, the frames measured over the 100 us limit at least once: how many such samples,
+    // and the highest of those frames' own medians (a frame whose median is far below the limit
+    // was slowed by the machine, not by its own work).
     double worstReplayed = 0.0;
-    for (auto& [where, cpus] : replays)
-        if (cpus.size() >= 3) worstReplayed = std::max(worstReplayed, Median(cpus));
+    int overLimit = 0;
+    double overLimitMedian = 0.0;
+    for (auto& [where, cpus] : replays) {
+        const auto over = std::count_if(cpus.begin(), cpus.end(), [](double cpu) { return cpu > kLimitUs; });
+        overLimit += static_cast<int>(over);
+        if (cpus.size() < 3) continue;
+        const double median = Median(cpus);
+        worstReplayed = std::max(worstReplayed, median);
+        if (over > 0) overLimitMedian = std::max(overLimitMedian, median);
+    }
     state.counters["worst_frame_median_cpu_us"] = worstReplayed;
+    state.counters["over_limit_samples"] = overLimit;
+    state.counters["over_limit_frames_median_cpu_us"] = overLimitMedian;
     state.counters["battles"] = battles;
 }
 
