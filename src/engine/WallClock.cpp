@@ -1,5 +1,7 @@
 #include "engine/WallClock.h"
 
+#include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <mutex>
 
@@ -23,6 +25,7 @@ struct ClockState {
     std::mutex mutex;
     std::shared_ptr<WallClock> system = std::make_shared<SystemWallClock>();
     std::shared_ptr<WallClock> current = system;
+    std::atomic<std::uint64_t> sets{0};  // counts the Sets
 };
 
 ClockState& State() {
@@ -30,10 +33,19 @@ ClockState& State() {
     return state;
 }
 
-std::shared_ptr<WallClock> CurrentShared() {
+// Each thread holds a copy of the clock's pointer it last read, so a Set on another thread cannot
+// destroy the clock underneath, and takes the lock only when a Set came since.
+WallClock& HeldClock() {
     ClockState& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.current;
+    thread_local std::shared_ptr<WallClock> held;
+    thread_local std::uint64_t heldAt = 0;
+    const std::uint64_t sets = s.sets.load(std::memory_order_acquire);
+    if (!held || heldAt != sets) {
+        std::lock_guard lock(s.mutex);
+        held = s.current;
+        heldAt = s.sets.load(std::memory_order_relaxed);
+    }
+    return *held;
 }
 
 }  // namespace
@@ -48,31 +60,36 @@ DateTime SystemWallClock::Now() const {
     return FromTm(tm, t);
 }
 
+// Kept for the second it was read in: a save stamps each of its values with it.
 DateTime SystemWallClock::UtcNow() const {
     const std::time_t t = std::time(nullptr);
+    thread_local std::time_t keptAt = 0;
+    thread_local DateTime kept;
+    if (t == keptAt && t != 0) return kept;
     std::tm tm{};
     if (gmtime_r(&t, &tm) == nullptr) return DateTime::FromUnixSeconds(static_cast<std::int64_t>(t));
-    return FromTm(tm, t);
+    kept = FromTm(tm, t);
+    keptAt = t;
+    return kept;
 }
 
-// The clock is held through a copy of its pointer for the call, so a Set on another thread cannot
-// destroy it underneath.
 DateTime Clock::Now() {
-    return CurrentShared()->Now();
+    return HeldClock().Now();
 }
 DateTime Clock::UtcNow() {
-    return CurrentShared()->UtcNow();
+    return HeldClock().UtcNow();
 }
 
 void Clock::Set(std::shared_ptr<WallClock> clock) {
     ClockState& s = State();
     std::lock_guard lock(s.mutex);
     s.current = clock ? std::move(clock) : s.system;
+    s.sets.fetch_add(1, std::memory_order_release);
 }
 
 // The reference stays valid until the next Set.
 WallClock& Clock::Current() {
-    return *CurrentShared();
+    return HeldClock();
 }
 
 }  // namespace engine

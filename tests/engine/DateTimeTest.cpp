@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/WallClock.h"
@@ -355,6 +356,28 @@ TEST(WallClock, SetNullRestoresTheSystemClock) {
     EXPECT_EQ(&engine::Clock::Current(), fake.get());
     engine::Clock::Set(nullptr);
     EXPECT_NE(dynamic_cast<engine::SystemWallClock*>(&engine::Clock::Current()), nullptr);
+}
+
+// Each thread holds the clock it last read: a Set on another thread is seen at this thread's next
+// read, and the clock this thread held stays whole while it is being replaced.
+TEST(WallClock, ASetOnAnotherThreadIsSeenAtTheNextRead) {
+    const DateTime first = At("2024-12-31 23:30:00");
+    const DateTime second = At("2025-01-01 00:15:00");
+    auto fake = std::make_shared<FakeWallClock>();
+    fake->Set(first);
+    std::thread([&] { engine::Clock::Set(fake); }).join();
+    EXPECT_EQ(engine::Clock::Now(), first);
+    std::weak_ptr<FakeWallClock> gone = fake;
+    std::thread([&] {
+        auto next = std::make_shared<FakeWallClock>();
+        next->Set(second);
+        engine::Clock::Set(next);
+        fake.reset();
+    }).join();
+    EXPECT_FALSE(gone.expired());  // still held by this thread until its next read
+    EXPECT_EQ(engine::Clock::Now(), second);
+    EXPECT_TRUE(gone.expired());
+    engine::Clock::Set(nullptr);
 }
 
 TEST(WallClock, SystemClockReadsTheSystemTime) {
