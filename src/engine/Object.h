@@ -27,6 +27,9 @@ concept KindTagged = std::is_final_v<T> && requires {
 class Object : public Lifetime {
 public:
     Object(Runtime& runtime, std::string name);
+    // Objects come from slabs of their own (see Object.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* place, std::size_t size);
     ~Object() override;
 
     Runtime& runtime() const { return *runtime_; }

@@ -1,5 +1,17 @@
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER_BUILD 1
+#endif
+#endif
+#ifndef ADDRESS_SANITIZER_BUILD
+#define ADDRESS_SANITIZER_BUILD 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || ADDRESS_SANITIZER_BUILD
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -272,6 +284,25 @@ TEST_F(RuntimeTest, RefStaysValidUntilTheEndOfTheFrame) {
     driver.Step();
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref.get(), nullptr);
+}
+
+// Objects come from slabs of their own; under the address sanitizer a freed object's place is
+// poisoned, so that a use after free is still caught, and a place handed out again is whole.
+TEST_F(RuntimeTest, AFreedObjectsPlaceIsPoisonedUntilItIsHandedOutAgain) {
+#if defined(__SANITIZE_ADDRESS__) || ADDRESS_SANITIZER_BUILD
+    Object& a = rt.CreateObject("a");
+    const void* place = &a;
+    EXPECT_FALSE(__asan_address_is_poisoned(place));
+    engine::Destroy(&a);
+    driver.Step();
+    EXPECT_TRUE(__asan_address_is_poisoned(place));
+    EXPECT_TRUE(__asan_address_is_poisoned(static_cast<const char*>(place) + sizeof(Object) - 1));
+    Object& b = rt.CreateObject("b");  // the last place freed is the first handed out
+    EXPECT_EQ(static_cast<const void*>(&b), place);
+    EXPECT_EQ(__asan_region_is_poisoned(const_cast<void*>(place), sizeof(Object)), nullptr);
+#else
+    GTEST_SKIP() << "built without the address sanitizer";
+#endif
 }
 
 // A handle made to something already finalized reads null at once, also when it is the first
