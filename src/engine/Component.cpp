@@ -2,8 +2,17 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Slabs.h"
 
 namespace engine {
+
+void* Component::operator new(std::size_t size) {
+    return slabs::Take(size);
+}
+
+void Component::operator delete(void* place, std::size_t size) {
+    slabs::Give(place, size);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

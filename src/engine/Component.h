@@ -23,6 +23,9 @@ class Component : public Lifetime {
 public:
     Component() = default;
     ~Component() override = default;
+    // Components come from slabs (engine/Slabs.h); the size is that of the component's own type.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* place, std::size_t size);
 
     Object& object() const { return *object_; }
     Transform& transform() const { return object_->transform(); }

@@ -1,82 +1,17 @@
 #include "engine/Object.h"
 
-#include <mutex>
-#include <new>
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/Runtime.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define GUILDHALL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GUILDHALL_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef GUILDHALL_ADDRESS_SANITIZER
-#include <sanitizer/asan_interface.h>
-#define GUILDHALL_POISON(at, size) ASAN_POISON_MEMORY_REGION(at, size)
-#define GUILDHALL_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION(at, size)
-#else
-#define GUILDHALL_POISON(at, size) ((void)(at), (void)(size))
-#define GUILDHALL_UNPOISON(at, size) ((void)(at), (void)(size))
-#endif
+#include "engine/Slabs.h"
 
 namespace engine {
-namespace {
-
-// Scenes make and free objects by the thousand. Objects come from slabs of their own size, so
-// freeing one is a push on a list, and a scene's objects lie close together, which its teardown
-// feels: the general allocator's bookkeeping on every free missed the caches in a large scene.
-// Each thread keeps its own list of free places, threaded through the places themselves. The
-// slabs last for the run; they are listed where a leak check finds them. Under the address
-// sanitizer a free place is poisoned, so a use after free is still caught.
-constexpr std::size_t kObjectsPerSlab = 256;
-
-struct FreePlace {
-    FreePlace* next;
-};
-
-thread_local FreePlace* freePlaces = nullptr;
-
-void KeepSlab(void* slab) {
-    static std::mutex* mutex = new std::mutex;
-    static std::vector<void*>* slabs = new std::vector<void*>;  // never freed: objects may outlive statics
-    std::lock_guard lock(*mutex);
-    slabs->push_back(slab);
-}
-
-}  // namespace
 
 void* Object::operator new(std::size_t size) {
-    if (size != sizeof(Object)) return ::operator new(size);
-    if (freePlaces == nullptr) {
-        char* slab = static_cast<char*>(::operator new(kObjectsPerSlab * sizeof(Object)));
-        KeepSlab(slab);
-        // Handed out in address order.
-        for (std::size_t i = kObjectsPerSlab; i-- > 0;) {
-            auto* place = reinterpret_cast<FreePlace*>(slab + i * sizeof(Object));
-            place->next = freePlaces;
-            freePlaces = place;
-        }
-        GUILDHALL_POISON(slab, kObjectsPerSlab * sizeof(Object));
-    }
-    FreePlace* place = freePlaces;
-    GUILDHALL_UNPOISON(place, sizeof(Object));
-    freePlaces = place->next;
-    return place;
+    return slabs::Take(size);
 }
 
 void Object::operator delete(void* place, std::size_t size) {
-    if (size != sizeof(Object)) {
-        ::operator delete(place);
-        return;
-    }
-    auto* free = static_cast<FreePlace*>(place);
-    free->next = freePlaces;
-    freePlaces = free;
-    GUILDHALL_POISON(place, sizeof(Object));
+    slabs::Give(place, size);
 }
 
 Object::Object(Runtime& runtime, std::string name)

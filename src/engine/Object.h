@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/Slabs.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ concept KindTagged = std::is_final_v<T> && requires {
 class Object : public Lifetime {
 public:
     Object(Runtime& runtime, std::string name);
-    // Objects come from slabs of their own (see Object.cpp).
+    // Objects come from slabs (engine/Slabs.h).
     static void* operator new(std::size_t size);
     static void operator delete(void* place, std::size_t size);
     ~Object() override;
@@ -100,7 +101,9 @@ public:
         }
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, slabs::Allocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // Child objects by index and name; null when missing.
     Object* GetChild(std::size_t index) const;
@@ -146,7 +149,7 @@ private:
     Runtime* runtime_;
     std::string name_;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

@@ -458,6 +458,9 @@ void Runtime::RemoveFinalized() {
     // Freed last, each swapped with the last owned object: no pass over the others.
     for (std::size_t i = 0; i < finalized_.size(); ++i) {
         FetchAhead(finalized_, i);
+        // The one it is swapped with, when a whole scene goes.
+        if (objects_.size() > kFetchAhead)
+            __builtin_prefetch(&objects_[objects_.size() - 1 - kFetchAhead]->ownerIndex_);
         Object* o = finalized_[i];
         const std::size_t at = o->ownerIndex_;
         if (at + 1 != objects_.size()) {

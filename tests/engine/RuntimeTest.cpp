@@ -286,20 +286,24 @@ TEST_F(RuntimeTest, RefStaysValidUntilTheEndOfTheFrame) {
     EXPECT_EQ(ref.get(), nullptr);
 }
 
-// Objects come from slabs of their own; under the address sanitizer a freed object's place is
-// poisoned, so that a use after free is still caught, and a place handed out again is whole.
+// Objects and components come from slabs; under the address sanitizer a freed place is poisoned,
+// so that a use after free is still caught, and a place handed out again is whole.
 TEST_F(RuntimeTest, AFreedObjectsPlaceIsPoisonedUntilItIsHandedOutAgain) {
 #if defined(__SANITIZE_ADDRESS__) || ADDRESS_SANITIZER_BUILD
     Object& a = rt.CreateObject("a");
     const void* place = &a;
+    const void* componentPlace = &a.AddComponent<Recorder>("a");
     EXPECT_FALSE(__asan_address_is_poisoned(place));
+    EXPECT_FALSE(__asan_address_is_poisoned(componentPlace));
     engine::Destroy(&a);
     driver.Step();
     EXPECT_TRUE(__asan_address_is_poisoned(place));
     EXPECT_TRUE(__asan_address_is_poisoned(static_cast<const char*>(place) + sizeof(Object) - 1));
+    EXPECT_TRUE(__asan_address_is_poisoned(componentPlace));
     Object& b = rt.CreateObject("b");  // the last place freed is the first handed out
     EXPECT_EQ(static_cast<const void*>(&b), place);
     EXPECT_EQ(__asan_region_is_poisoned(const_cast<void*>(place), sizeof(Object)), nullptr);
+    EXPECT_EQ(static_cast<const void*>(&b.AddComponent<Recorder>("b")), componentPlace);
 #else
     GTEST_SKIP() << "built without the address sanitizer";
 #endif
