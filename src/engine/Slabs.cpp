@@ -4,15 +4,9 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GUILDHALL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GUILDHALL_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef GUILDHALL_ADDRESS_SANITIZER
-#include <sanitizer/asan_interface.h>
+#include "engine/AddressSanitizer.h"
+
+#if GUILDHALL_ADDRESS_SANITIZER
 #define GUILDHALL_POISON(at, size) ASAN_POISON_MEMORY_REGION(at, size)
 #define GUILDHALL_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION(at, size)
 #else

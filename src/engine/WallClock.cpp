@@ -87,7 +87,7 @@ void Clock::Set(std::shared_ptr<WallClock> clock) {
     s.sets.fetch_add(1, std::memory_order_release);
 }
 
-// The reference stays valid until the next Set.
+// The reference stays valid until this thread reads the clock again after a Set.
 WallClock& Clock::Current() {
     return HeldClock();
 }

@@ -1,17 +1,5 @@
 #include <gtest/gtest.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ADDRESS_SANITIZER_BUILD 1
-#endif
-#endif
-#ifndef ADDRESS_SANITIZER_BUILD
-#define ADDRESS_SANITIZER_BUILD 0
-#endif
-#if defined(__SANITIZE_ADDRESS__) || ADDRESS_SANITIZER_BUILD
-#include <sanitizer/asan_interface.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -19,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AddressSanitizer.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -289,7 +278,7 @@ TEST_F(RuntimeTest, RefStaysValidUntilTheEndOfTheFrame) {
 // Objects and components come from slabs; under the address sanitizer a freed place is poisoned,
 // so that a use after free is still caught, and a place handed out again is whole.
 TEST_F(RuntimeTest, AFreedObjectsPlaceIsPoisonedUntilItIsHandedOutAgain) {
-#if defined(__SANITIZE_ADDRESS__) || ADDRESS_SANITIZER_BUILD
+#if GUILDHALL_ADDRESS_SANITIZER
     Object& a = rt.CreateObject("a");
     const void* place = &a;
     const void* componentPlace = &a.AddComponent<Recorder>("a");
